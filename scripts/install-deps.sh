@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs, from Debian 12 packages, whatever the build, the program and the tests need and is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libhpdf-dev zlib1g-dev
+    libbenchmark-dev
+    fonts-liberation fonts-dejavu-core
+    poppler-utils
+)
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(libreoffice-calc-nogui util-linux)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

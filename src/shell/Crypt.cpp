@@ -1,0 +1,67 @@
+#include "shell/Crypt.h"
+
+#include <QList>
+
+namespace {
+
+constexpr quint16 kStartKey = 9046;
+constexpr quint16 kMultiplier = 47093;
+constexpr quint16 kIncrement = 30881;
+
+quint16 nextKey(quint16 key, quint8 scrambled)
+{
+    return quint16((quint16(scrambled + key)) * kMultiplier + kIncrement);
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+namespace Crypt {
+
+QString ScramblePassword(const QString &plain)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString result;
+    result.reserve(plain.size() * 2);
+    quint16 key = kStartKey;
+    for (const QChar c : plain) {
+        const quint8 b = quint8(c.unicode() & 0xFF) ^ quint8(key >> 8);
+        result.append(QChar(kDigits[b >> 4]));
+        result.append(QChar(kDigits[b & 0x0F]));
+        key = nextKey(key, b);
+    }
+    return result;
+}
+
+std::optional<QString> UnscramblePassword(const QString &stored)
+{
+    const qsizetype n = stored.size() / 2;
+    QList<quint8> bytes(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int high = hexValue(stored.at(2 * i));
+        const int low = hexValue(stored.at(2 * i + 1));
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[i] = quint8(high * 16 + low);
+    }
+    QString result(n, Qt::Uninitialized);
+    quint16 key = kStartKey;
+    for (qsizetype i = 0; i < n; ++i) {
+        result[i] = QChar(char16_t(bytes[i] ^ quint8(key >> 8)));
+        key = nextKey(key, bytes[i]);
+    }
+    return result;
+}
+
+} // namespace Crypt
