@@ -1,6 +1,8 @@
 #include "shell/Crypt.h"
 
-#include <QList>
+#include "archive/Windows1252.h"
+
+#include <QByteArray>
 
 namespace {
 
@@ -35,8 +37,8 @@ QString ScramblePassword(const QString &plain)
     QString result;
     result.reserve(plain.size() * 2);
     quint16 key = kStartKey;
-    for (const QChar c : plain) {
-        const quint8 b = quint8(c.unicode() & 0xFF) ^ quint8(key >> 8);
+    for (const char c : Windows1252::encode(plain)) {
+        const quint8 b = quint8(c) ^ quint8(key >> 8);
         result.append(QChar(kDigits[b >> 4]));
         result.append(QChar(kDigits[b & 0x0F]));
         key = nextKey(key, b);
@@ -47,21 +49,22 @@ QString ScramblePassword(const QString &plain)
 std::optional<QString> UnscramblePassword(const QString &stored)
 {
     const qsizetype n = stored.size() / 2;
-    QList<quint8> bytes(n);
+    QByteArray bytes(n, Qt::Uninitialized);
     for (qsizetype i = 0; i < n; ++i) {
         const int high = hexValue(stored.at(2 * i));
         const int low = hexValue(stored.at(2 * i + 1));
         if (high < 0 || low < 0)
             return std::nullopt;
-        bytes[i] = quint8(high * 16 + low);
+        bytes[i] = char(high * 16 + low);
     }
-    QString result(n, Qt::Uninitialized);
+    QByteArray plain(n, Qt::Uninitialized);
     quint16 key = kStartKey;
     for (qsizetype i = 0; i < n; ++i) {
-        result[i] = QChar(char16_t(bytes[i] ^ quint8(key >> 8)));
-        key = nextKey(key, bytes[i]);
+        const auto b = quint8(bytes[i]);
+        plain[i] = char(b ^ quint8(key >> 8));
+        key = nextKey(key, b);
     }
-    return result;
+    return Windows1252::decode(plain);
 }
 
 } // namespace Crypt

@@ -4,8 +4,10 @@
 
 #include <optional>
 
-// The stored form of the access password: each character's low byte XORed
-// with a running 16-bit key, written as two uppercase hexadecimal digits.
+// The stored form of the access password: each character's Windows-1252 byte
+// XORed with a running 16-bit key, written as two uppercase hexadecimal
+// digits. For every character up to U+00FF outside U+0080..U+009F the byte
+// is the low 8 bits of its code.
 namespace Crypt {
 
 QString ScramblePassword(const QString &plain);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here, so a test can answer
+// it instead of the user and see which box was shown with which text.
+namespace Messages {
+
+enum class Kind {
+    Plain,       // one OK button
+    Warning,     // OK and Cancel; the answer is not looked at
+    Error,       // OK and Cancel; the answer is not looked at
+    Information, // OK and Cancel; the answer is not looked at
+    Question,    // Yes and No
+};
+
+void Show(QWidget *parent, Kind kind, const QString &text);
+inline void Plain(QWidget *parent, const QString &text) { Show(parent, Kind::Plain, text); }
+inline void Warning(QWidget *parent, const QString &text) { Show(parent, Kind::Warning, text); }
+inline void Error(QWidget *parent, const QString &text) { Show(parent, Kind::Error, text); }
+inline void Information(QWidget *parent, const QString &text) { Show(parent, Kind::Information, text); }
+
+// True unless the user answered No.
+bool Ask(QWidget *parent, const QString &text);
+
+// A hook answers every box while it is set: it gets the kind and the text and
+// returns true for Yes / OK. An empty function restores the real boxes.
+using Hook = std::function<bool(Kind, const QString &)>;
+void setHook(Hook hook);
+
+} // namespace Messages

@@ -1,0 +1,290 @@
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Crypt.h"
+#include "shell/Guida.h"
+#include "shell/Info.h"
+#include "shell/Messages.h"
+#include "shell/OpenURL.h"
+#include "shell/Password.h"
+#include "shell/PasswordRules.h"
+#include "shell/Profile.h"
+#include "shell/Quorvane.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct ShownMessage
+{
+    Messages::Kind kind;
+    QString text;
+};
+
+// Closes the next modal dialog that appears, after letting a check look at it.
+void onNextModal(std::function<void(QWidget *)> check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            onNextModal(check);
+            return;
+        }
+        check(modal);
+        modal->close();
+    });
+}
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+} // namespace
+
+class TestShellWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Quorvane> m_program;
+    QList<ShownMessage> m_messages;
+    QStringList m_opened;
+
+    template <typename T>
+    T *find(QWidget *window, const char *name)
+    {
+        auto *child = window->findChild<T *>(QLatin1String(name));
+        if (!child)
+            qFatal("no control %s", name);
+        return child;
+    }
+
+    void writePassword(const QString &plain)
+    {
+        QVERIFY(Profile(m_dir->filePath(QStringLiteral("unins000.dll")))
+                    .Write(QStringLiteral("Accesso"), QStringLiteral("Valore"),
+                           Crypt::ScramblePassword(PasswordRules::Normalized(plain))));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        writePassword(QStringLiteral("quadrifogliato"));
+        m_messages.clear();
+        m_opened.clear();
+        Messages::setHook([this](Messages::Kind kind, const QString &text) {
+            m_messages.append({kind, text});
+            return true;
+        });
+        TMisc::setOpener([this](const QString &target) { m_opened.append(target); });
+        m_program = std::make_unique<Quorvane>(ProgramFolder(m_dir->path()));
+        m_program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(m_program->forms().frmPassword));
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        Messages::setHook({});
+        TMisc::setOpener({});
+    }
+
+    void onlyTheLoginWindowIsShownAtStart()
+    {
+        const Forms &forms = m_program->forms();
+        QVERIFY(forms.frmPassword->isVisible());
+        QVERIFY(!forms.frmAvvio->isVisible());
+        QVERIFY(!forms.frmCambiaPassword->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), forms.frmPassword->txtPassword());
+        QVERIFY(!find<QPushButton>(forms.frmPassword, "cmdOK")->isEnabled());
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
+    }
+
+    void loginInAnyCaseReachesTheStartMenu_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("lower, OK") << "quadrifogliato" << false;
+        QTest::newRow("upper, Enter") << "QUADRIFOGLIATO" << true;
+        QTest::newRow("mixed with blanks, Enter") << "  QuadriFOGLIATO " << true;
+    }
+    void loginInAnyCaseReachesTheStartMenu()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        TfrmPassword *login = m_program->forms().frmPassword;
+        QTest::keyClicks(login->txtPassword(), typed);
+        QVERIFY(find<QPushButton>(login, "cmdOK")->isEnabled());
+        if (byEnter)
+            QTest::keyClick(login->txtPassword(), Qt::Key_Return);
+        else
+            click(find<QPushButton>(login, "cmdOK"));
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_program->forms().frmAvvio->isVisible());
+        QVERIFY(!login->isVisible());
+    }
+
+    void wrongPasswordEmptiesTheField()
+    {
+        TfrmPassword *login = m_program->forms().frmPassword;
+        QTest::keyClicks(login->txtPassword(), QStringLiteral("quadrifoglio"));
+        QTest::keyClick(login->txtPassword(), Qt::Key_Enter);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Plain);
+        QCOMPARE(m_messages.at(0).text, QStringLiteral("Attenzione: password errata."));
+        QCOMPARE(login->txtPassword()->text(), QString());
+        QVERIFY(login->isVisible());
+        QVERIFY(!m_program->forms().frmAvvio->isVisible());
+    }
+
+    void blanksOnlyKeepOkDisabledAndEnterDoesNothing()
+    {
+        TfrmPassword *login = m_program->forms().frmPassword;
+        QTest::keyClicks(login->txtPassword(), QStringLiteral("   "));
+        QVERIFY(!find<QPushButton>(login, "cmdOK")->isEnabled());
+        QTest::keyClick(login->txtPassword(), Qt::Key_Return);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void damagedPasswordFileKeepsTheTypedText()
+    {
+        QFile file(m_dir->filePath(QStringLiteral("unins000.dll")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Accesso]\r\nValore=XYZ1\r\n");
+        file.close();
+        TfrmPassword *login = m_program->forms().frmPassword;
+        QTest::keyClicks(login->txtPassword(), QStringLiteral("quadrifogliato"));
+        QTest::keyClick(login->txtPassword(), Qt::Key_Return);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.at(0).text.startsWith(QStringLiteral("Attenzione: si è verificato un errore durante la "
+                                                                "procedura di lettura della password.")));
+        QCOMPARE(login->txtPassword()->text(), QStringLiteral("quadrifogliato"));
+    }
+
+    void changePasswordThenLogInWithTheNewOne()
+    {
+        const Forms &forms = m_program->forms();
+        click(find<QPushButton>(forms.frmPassword, "btnCambiaPassword"));
+        TfrmCambiaPassword *change = forms.frmCambiaPassword;
+        QVERIFY(change->isVisible());
+        QVERIFY(!forms.frmPassword->isVisible());
+
+        auto *oldField = find<QLineEdit>(change, "txtPasswordOld");
+        auto *newField = find<QLineEdit>(change, "txtPasswordNew");
+        auto *confirm = find<QLineEdit>(change, "txtConferma");
+        auto *ok = find<QPushButton>(change, "cmdOK");
+        QTRY_COMPARE(QApplication::focusWidget(), oldField);
+
+        // Enter goes round the three fields and never submits.
+        QTest::keyClicks(oldField, QStringLiteral("quadrifogliato"));
+        QTest::keyClick(oldField, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), newField);
+        QTest::keyClicks(newField, QStringLiteral("Segreta1"));
+        QTest::keyClick(newField, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), confirm);
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(confirm, QStringLiteral("segreta1"));
+        QTest::keyClick(confirm, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), oldField);
+        QVERIFY(m_messages.isEmpty());
+
+        click(ok);
+        QCOMPARE(m_messages.last().text, QStringLiteral("Attenzione: la nuova password non è stata confermata "
+                                                        "correttamente. E' necessario reinserire entrambi i valori."));
+        QCOMPARE(newField->text(), QString());
+        QCOMPARE(confirm->text(), QString());
+        QCOMPARE(oldField->text(), QStringLiteral("quadrifogliato"));
+
+        QTest::keyClicks(newField, QStringLiteral("Segreta1"));
+        QTest::keyClicks(confirm, QStringLiteral("Segreta1"));
+        click(ok);
+        QCOMPARE(m_messages.last().text, QStringLiteral("Modifica della password completata con successo."));
+        QVERIFY(!change->isVisible());
+        QVERIFY(forms.frmPassword->isVisible());
+
+        QTest::keyClicks(forms.frmPassword->txtPassword(), QStringLiteral("SEGRETA1"));
+        QTest::keyClick(forms.frmPassword->txtPassword(), Qt::Key_Return);
+        QVERIFY(forms.frmAvvio->isVisible());
+    }
+
+    void changeWithWrongOldPassword()
+    {
+        const Forms &forms = m_program->forms();
+        forms.frmPassword->txtPassword()->setText(QStringLiteral("typed before"));
+        click(find<QPushButton>(forms.frmPassword, "btnCambiaPassword"));
+        TfrmCambiaPassword *change = forms.frmCambiaPassword;
+        QTest::keyClicks(find<QLineEdit>(change, "txtPasswordOld"), QStringLiteral("altra"));
+        QTest::keyClicks(find<QLineEdit>(change, "txtPasswordNew"), QStringLiteral("x"));
+        QTest::keyClicks(find<QLineEdit>(change, "txtConferma"), QStringLiteral("x"));
+        click(find<QPushButton>(change, "cmdOK"));
+        QCOMPARE(m_messages.last().text, QStringLiteral("Attenzione: vecchia password errata."));
+        QCOMPARE(find<QLineEdit>(change, "txtPasswordOld")->text(), QString());
+        QVERIFY(change->isVisible());
+
+        click(find<QPushButton>(change, "cmdEsci"));
+        QVERIFY(forms.frmPassword->isVisible());
+        QCOMPARE(forms.frmPassword->txtPassword()->text(), QString());
+    }
+
+    void startMenuOpensFreshHelpWindowsAndTheWebSite()
+    {
+        TfrmAvvio *menu = m_program->forms().frmAvvio;
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+
+        QPointer<QWidget> first;
+        onNextModal([&](QWidget *modal) {
+            first = modal;
+            QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(),
+                     QStringLiteral("Uno sguardo a Quorvane."));
+            const QString text = modal->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
+            QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 35);
+            QVERIFY(text.contains(QStringLiteral("quadrifogliato")));
+            click(modal->findChild<QWidget *>(QStringLiteral("lnkWeb")));
+        });
+        click(find<QWidget>(menu, "imgGuida"));
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(m_opened, QStringList{m_dir->filePath(QStringLiteral("Guida.pdf"))});
+
+        onNextModal([&](QWidget *modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral(" Informazioni su Quorvane"));
+            click(modal->findChild<QWidget *>(QStringLiteral("imgEmail")));
+        });
+        click(find<QWidget>(menu, "imgInfo"));
+        QCOMPARE(m_opened.last(), TfrmInfo::mailLink());
+        QVERIFY(m_opened.last().startsWith(QStringLiteral("mailto:")));
+        QVERIFY(m_opened.last().endsWith(QStringLiteral("&body=Salve, desidererei avere le seguenti informazioni "
+                                                        "sul software in oggetto:")));
+
+        onNextModal([&](QWidget *modal) { click(modal->findChild<QWidget *>(QStringLiteral("lnkWeb"))); });
+        click(find<QWidget>(menu, "imgCopyright"));
+        const QString site = m_opened.last();
+        QVERIFY(site.startsWith(QStringLiteral("https://")));
+
+        click(find<QWidget>(menu, "imgSito"));
+        QCOMPARE(m_opened.last(), site);
+        QVERIFY(menu->isVisible());
+    }
+
+    void helpTextBreaksParagraphsWithCrLfTwice()
+    {
+        const QStringList paragraphs = TfrmAvvio::OverviewHelpText().split(QStringLiteral("\r\n\r\n"));
+        QCOMPARE(paragraphs.size(), 35);
+        for (const QString &p : paragraphs)
+            QVERIFY(!p.trimmed().isEmpty() && !p.contains(QLatin1Char('\n')));
+    }
+};
+
+QTEST_MAIN(TestShellWindows)
+#include "tst_shell_windows.moc"
