@@ -1,5 +1,6 @@
 #include "shell/Avvio.h"
 
+#include "receipts/MenuRicevute.h"
 #include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/Formats.h"
@@ -129,11 +130,15 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
     QApplication::quit();
 }
 
-// The work areas connect here as their windows arrive.
+// The payer archive and the income summary connect here as their windows arrive.
 void TfrmAvvio::imgPagatoriClick() {}
-void TfrmAvvio::imgRicevuteClick() {}
 void TfrmAvvio::imgRiepilogoClick() {}
 
+void TfrmAvvio::imgRicevuteClick()
+{
+    m_context.forms->frmMenuRicevute->show();
+    hide();
+}
 void TfrmAvvio::imgGuidaClick()
 {
     ShowHelp(m_context, this, QStringLiteral("Uno sguardo a Quorvane."), OverviewHelpText());

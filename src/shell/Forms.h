@@ -6,7 +6,10 @@ class TfrmAvvio;
 class TfrmCambiaPassword;
 class TfrmGuida;
 class TfrmInfo;
+class TfrmMenuRicevute;
+class TfrmNumerazione;
 class TfrmPassword;
+class TfrmRicevuta;
 class TfrmSplash;
 
 // The windows created at start-up, in their order of creation. Windows reach
@@ -15,10 +18,13 @@ struct Forms
 {
     TfrmPassword *frmPassword = nullptr;
     TfrmAvvio *frmAvvio = nullptr;
+    TfrmRicevuta *frmRicevuta = nullptr;
+    TfrmNumerazione *frmNumerazione = nullptr;
     TfrmGuida *frmGuida = nullptr;
     TfrmCambiaPassword *frmCambiaPassword = nullptr;
     TfrmInfo *frmInfo = nullptr;
     TfrmSplash *frmSplash = nullptr;
+    TfrmMenuRicevute *frmMenuRicevute = nullptr;
 };
 
 // What every window is given: where the files are and who the others are.

@@ -1,11 +1,11 @@
 #include "shell/Profile.h"
 
 #include "archive/TextRules.h"
+#include "archive/WholeFile.h"
 #include "archive/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
@@ -138,12 +138,12 @@ bool Profile::Write(const QString &section, const QString &key, const QString &v
         bytes += "\r\n";
     }
 
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (SaveWholeFile(m_path, bytes, &reason))
         return true;
     if (error) {
         *error = QStringLiteral("Impossibile scrivere il file \"%1\".\n\n%2")
-                     .arg(QDir::toNativeSeparators(m_path), file.errorString());
+                     .arg(QDir::toNativeSeparators(m_path), reason);
     }
     return false;
 }

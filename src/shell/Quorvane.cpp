@@ -1,5 +1,8 @@
 #include "shell/Quorvane.h"
 
+#include "receipts/MenuRicevute.h"
+#include "receipts/Numerazione.h"
+#include "receipts/Ricevuta.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Guida.h"
@@ -20,10 +23,13 @@ Quorvane::Quorvane(const ProgramFolder &folder)
 
     m_forms.frmPassword = create<TfrmPassword>();
     m_forms.frmAvvio = create<TfrmAvvio>();
+    m_forms.frmRicevuta = create<TfrmRicevuta>();
+    m_forms.frmNumerazione = create<TfrmNumerazione>();
     m_forms.frmGuida = create<TfrmGuida>();
     m_forms.frmCambiaPassword = create<TfrmCambiaPassword>();
     m_forms.frmInfo = create<TfrmInfo>();
     m_forms.frmSplash = create<TfrmSplash>();
+    m_forms.frmMenuRicevute = create<TfrmMenuRicevute>();
 }
 
 Quorvane::~Quorvane()

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+// A flat file of fixed-size records, numbered from 1, without header: record
+// k starts at byte (k - 1) * recordSize. Trailing bytes short of a whole
+// record are not a record; the next append writes over them.
+//
+// Open it for one user action and close it at the end (the destructor closes
+// too). Every operation returns false on failure and leaves the reason in
+// errorString(); nothing is shown to the user. Every write is one write of
+// the whole record, on the disk before the call returns; appends and
+// overwrites hold the file's exclusive lock, so copies of the program on
+// several workstations can share one file without losing a record.
+class RecordFile
+{
+public:
+    RecordFile(QString path, qsizetype recordSize);
+    ~RecordFile();
+
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    qsizetype recordSize() const { return m_recordSize; }
+    QString errorString() const { return m_error; }
+
+    // Opens the file for reading and writing, creating it empty when it is
+    // missing. An existing file that cannot be opened so is left untouched.
+    bool Open();
+    bool isOpen() const { return m_file.isOpen(); }
+    void Close();
+
+    bool Count(qint64 *count);
+    // 1 <= number <= count.
+    bool Read(qint64 number, QByteArray *record);
+    bool Overwrite(qint64 number, QByteArrayView record);
+    // Writes just past the last whole record; number receives its number.
+    bool Append(QByteArrayView record, qint64 *number = nullptr);
+
+    // Hands every whole record to visit in file order, reading a few at a
+    // time, until the end of the file or until visit returns false. visit
+    // may use this file (read or write records) while the scan goes on.
+    using Visitor = std::function<bool(qint64 number, QByteArrayView record)>;
+    bool Scan(const Visitor &visit);
+
+private:
+    bool fail(const QString &what, const QString &reason);
+    bool checkOpen(const QString &what);
+    bool checkRecordSize(const QString &what, QByteArrayView record);
+    bool countRecords(const QString &what, qint64 *count);
+    bool writeRecord(const QString &what, qint64 index, QByteArrayView record);
+    qint64 readAt(qint64 offset, char *data, qint64 size);
+
+    QString m_path;
+    qsizetype m_recordSize;
+    QFile m_file;
+    QString m_error;
+};

@@ -1,0 +1,25 @@
+#include "archive/ShortString.h"
+
+#include "archive/TextRules.h"
+#include "archive/Windows1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ShortString {
+
+void write(char *field, int width, const QString &text)
+{
+    const QByteArray bytes = Windows1252::encode(TextRules::Trim(text)).left(width);
+    field[0] = char(static_cast<unsigned char>(bytes.size()));
+    std::memcpy(field + 1, bytes.constData(), size_t(bytes.size()));
+    std::memset(field + 1 + bytes.size(), 0, size_t(width - bytes.size()));
+}
+
+QString read(const char *field, int width)
+{
+    const int length = std::min(int(static_cast<unsigned char>(field[0])), width);
+    return TextRules::Trim(Windows1252::decode(field + 1, length));
+}
+
+} // namespace ShortString

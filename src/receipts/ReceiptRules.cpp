@@ -1,0 +1,109 @@
+#include "receipts/ReceiptRules.h"
+
+#include "archive/TextRules.h"
+#include "receipts/ImportoInLettere.h"
+#include "shell/Formats.h"
+
+#include <cmath>
+
+namespace ReceiptRules {
+
+QString ReceiverKey(int line)
+{
+    return QStringLiteral("Rigo %1").arg(line);
+}
+
+QString WordsOfEuros(const QString &euros)
+{
+    const QString digits = TextRules::Trim(euros);
+    if (digits.isEmpty())
+        return {};
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    // Only pasting can bring in something other than digits; it has no words.
+    if (!ok || value < 0 || value > 999'999'999'999LL)
+        return {};
+    return ImportoInLettere(value * 10000);
+}
+
+QString CentsOnLeave(const QString &cents)
+{
+    const QString trimmed = TextRules::Trim(cents);
+    if (trimmed.isEmpty())
+        return QStringLiteral("00");
+    if (trimmed.size() == 1)
+        return trimmed + QLatin1Char('0');
+    return cents;
+}
+
+void NormalizeAmount(TSchedaRicevuta &r)
+{
+    if (TextRules::Trim(r.Importo).isEmpty())
+        r.Importo = QStringLiteral("0");
+    if (r.Cents.size() > 2) {
+        r.Cents.truncate(2);
+        r.CentLettere = r.Cents;
+    }
+    if (TextRules::Trim(r.Cents).isEmpty()) {
+        r.Cents = QStringLiteral("00");
+        r.CentLettere = r.Cents;
+    }
+    if (r.Cents.size() == 1) {
+        r.Cents = TextRules::Trim(r.Cents + QLatin1Char('0'));
+        r.CentLettere = r.Cents;
+    }
+    r.Intero = TextRules::Trim(r.Importo) + QLatin1Char(',') + TextRules::Trim(r.Cents);
+}
+
+std::optional<Problem> Check(const TSchedaRicevuta &r)
+{
+    if (TextRules::Trim(r.NumRic).isEmpty())
+        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero "
+                                      "progressivo della ricevuta."),
+                       Field::NumRic};
+    if (TextRules::Trim(r.Data).isEmpty())
+        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di "
+                                      "emissione della ricevuta."),
+                       Field::Data};
+    if (!Formats::ParseDate(r.Data))
+        return Problem{QStringLiteral("Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la "
+                                      "scheda è necessario indicare una data valida nel formato gg/mm/anno."),
+                       Field::Data};
+    if (TextRules::Trim(r.Pagatore01).isEmpty())
+        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del "
+                                      "Pagatore."),
+                       Field::Pagatore01};
+    if (TextRules::Trim(r.Causale01).isEmpty())
+        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la causale del "
+                                      "pagamento."),
+                       Field::Causale01};
+    return std::nullopt;
+}
+
+std::optional<qint64> ProposedNumber(const QString &start, qint64 count)
+{
+    QString text = TextRules::Trim(start);
+    if (text.isEmpty())
+        text = QStringLiteral("1");
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value + count;
+}
+
+QString NormalizeStart(const QString &text)
+{
+    const QString trimmed = TextRules::Trim(text);
+    if (trimmed.isEmpty())
+        return QStringLiteral("1");
+    QString decimal = trimmed;
+    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = decimal.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) > 1e15)
+        return QStringLiteral("1");
+    return QString::number(qint64(std::floor(value + 0.5)));
+}
+
+} // namespace ReceiptRules

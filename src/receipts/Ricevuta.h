@@ -1,0 +1,76 @@
+#pragma once
+
+#include "archive/TSchedaRicevuta.h"
+#include "shell/Forms.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// The receipt editor: one receipt of a yearly archive at a time, drawn like
+// the paper receipt.
+class TfrmRicevuta : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmRicevuta(const AppContext &context);
+
+    static QString HelpText();
+
+    // Set by the year selection before it shows the editor.
+    void setArchive(const QString &path, const QString &caption);
+    QString archivePath() const;
+
+    // The fields as they stand on screen, saved or not.
+    TSchedaRicevuta fields() const;
+    // Fills the fields from a record and shows its number (empty for none).
+    void loadFields(const TSchedaRicevuta &record, const QString &position);
+
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdDuplicaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Binding
+    {
+        QString TSchedaRicevuta::*member;
+        QWidget *control;
+    };
+
+    void buildToolbar();
+    void buildSheet(QWidget *sheet);
+    QLineEdit *addField(QWidget *parent, const char *name, int maxLength, const QRect &place,
+                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel *addPictureLabel(QWidget *parent, const QString &text, const QRect &place, int pointSize = 11);
+    void clearReceipt();
+    bool loadRecord(qint64 number, bool warningKind);
+    void archiveFailure(bool warningKind);
+    void focusField(const char *name);
+    void txtImportoKeyUp();
+    void txtCentsKeyUp();
+    void txtCentsExit();
+    bool writeReceiverLines();
+
+    AppContext m_context;
+    QWidget *m_panel = nullptr;
+    QLabel *m_lblFile = nullptr;
+    QLabel *m_lblPosizione = nullptr;
+    QLabel *m_lblInizio = nullptr;
+    QLabel *m_txtIntero = nullptr;
+    QLabel *m_txtImpLettere = nullptr;
+    QLabel *m_txtCentLettere = nullptr;
+    QLabel *m_panInfo = nullptr;
+    QList<Binding> m_bindings;
+    QList<QWidget *> m_hoverBackground;
+};

@@ -1,0 +1,198 @@
+#include "archive/Spreadsheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray kHead =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+    "xmlns=\"http://www.w3.org/TR/REC-html40\">"
+    "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+    "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
+    "<x:Name>Riepilogo Ricevute</x:Name>"
+    "<x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
+    "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes>"
+    "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
+    "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions>"
+    "</x:ExcelWorksheet></x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]-->"
+    "</head><body><table x:str>";
+
+const QByteArray kHeaderRow =
+    "<tr><td style=\"text-align: left; font-weight: bold;\" width=150>Pagatore</td>"
+    "<td style=\"text-align: left; font-weight: bold;\" width=60>Importo</td></tr>";
+
+const QList<SpreadsheetColumn> kHeader{{QStringLiteral("Pagatore"), 150}, {QStringLiteral("Importo"), 60}};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSpreadsheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void wholeFile();
+    void noRowsGivesTheHeaderOnly();
+    void texts_data();
+    void texts();
+    void failureKeepsThePreviousFile();
+    void folderInPlaceOfTheFile();
+    void spreadsheetProgramReadsTheCellsBack();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSpreadsheet::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSpreadsheet::wholeFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    QString error;
+    QVERIFY2(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader,
+                                  {{QStringLiteral("Rossi Mario"), QStringLiteral("120,50")}}, &error),
+             qPrintable(error));
+    QCOMPARE(fileBytes(path),
+             kHead + kHeaderRow
+                 + "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">Rossi Mario</td>"
+                   "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">120,50</td></tr>"
+                   "</table></body></html>");
+}
+
+void TestSpreadsheet::noRowsGivesTheHeaderOnly()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    // An earlier, longer export leaves nothing behind.
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader,
+                                 QList<QStringList>(50, {QStringLiteral("a"), QStringLiteral("b")})));
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {}));
+    QCOMPARE(fileBytes(path), kHead + kHeaderRow + "</table></body></html>");
+}
+
+// The same text as sheet name, column title and cell.
+void TestSpreadsheet::texts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("euro sign is byte 128") << QStringLiteral("\u20AC 5") << QByteArray("\x80 5");
+    QTest::newRow("accents") << QStringLiteral("Perch\u00E9 cos\u00EC") << QByteArray("Perch\xE9 cos\xEC");
+    QTest::newRow("foreign character") << QStringLiteral("\u03A9") << QByteArray("?");
+    QTest::newRow("markup") << QStringLiteral("Rossi <Mario> & C.") << QByteArray("Rossi &lt;Mario&gt; &amp; C.");
+    QTest::newRow("entity-like text") << QStringLiteral("x&amp;y") << QByteArray("x&amp;amp;y");
+    QTest::newRow("quotes stay") << QStringLiteral("\"Da Mario\" l'oste") << QByteArray("\"Da Mario\" l'oste");
+    QTest::newRow("line breaks become blanks") << QStringLiteral("a\r\nb\tc") << QByteArray("a  b c");
+}
+
+void TestSpreadsheet::texts()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    const QString path = m_dir->filePath(QStringLiteral("Pagatori.xls"));
+    QVERIFY(WriteSpreadsheetFile(path, text, {{text, 7}}, {{text}}));
+    const QByteArray bytes = fileBytes(path);
+    QVERIFY(bytes.contains("<x:Name>" + written + "</x:Name>"));
+    QVERIFY(bytes.contains(" width=7>" + written + "</td>"));
+    QVERIFY(bytes.contains(" sdnum=\"1040;0;@\">" + written + "</td>"));
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(!bytes.contains('\n'));
+}
+
+void TestSpreadsheet::failureKeepsThePreviousFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {}));
+    const QByteArray before = fileBytes(path);
+
+    // A file size limit makes the write fail even for root.
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = rlim_t(before.size() + 100);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader,
+                                              QList<QStringList>(100, {QStringLiteral("Rossi"), QStringLiteral("1,00")}),
+                                              &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
+}
+
+void TestSpreadsheet::folderInPlaceOfTheFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    QVERIFY(QDir().mkdir(path));
+    QString error;
+    QVERIFY(!WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {}, &error));
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestSpreadsheet::spreadsheetProgramReadsTheCellsBack()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("no spreadsheet program (soffice) installed");
+
+    const QList<QStringList> rows{
+        {QStringLiteral("Rossi <Mario> & C."), QStringLiteral("00743110157")},
+        {QStringLiteral("a<b"), QStringLiteral("x&amp;y")},
+        {QStringLiteral("Caff\u00E8 \u20AC 5"), QStringLiteral("01/02/2021")},
+    };
+    const QString path = m_dir->filePath(QStringLiteral("Pagatori.xls"));
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Pagatori"),
+                                 {{QStringLiteral("Cliente"), 200}, {QStringLiteral("Partita IVA"), 80}}, rows));
+
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + m_dir->filePath(QStringLiteral("profile")),
+                            QStringLiteral("--headless"),
+                            QStringLiteral("--convert-to"),
+                            // Comma, double quote, UTF-8.
+                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                            QStringLiteral("--outdir"), out, path});
+    QVERIFY(convert.waitForFinished(180000));
+    const QByteArray csv = fileBytes(out + QStringLiteral("/Pagatori.csv"));
+    QVERIFY2(!csv.isEmpty(), convert.readAllStandardError().constData());
+
+    QStringList lines = QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    // No cell holds a comma or a quote, so the lines are the cells joined.
+    QStringList expected{QStringLiteral("Cliente,Partita IVA")};
+    for (const QStringList &row : rows)
+        expected << row.join(QLatin1Char(','));
+    QCOMPARE(lines, expected);
+}
+
+QTEST_GUILESS_MAIN(TestSpreadsheet)
+#include "tst_spreadsheet.moc"

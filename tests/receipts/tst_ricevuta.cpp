@@ -1,0 +1,408 @@
+#include "archive/ArchiveFiles.h"
+#include "receipts/MenuRicevute.h"
+#include "receipts/Numerazione.h"
+#include "receipts/Ricevuta.h"
+#include "shell/Avvio.h"
+#include "shell/Clock.h"
+#include "shell/Messages.h"
+#include "shell/Profile.h"
+#include "shell/Quorvane.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+struct ShownMessage
+{
+    Messages::Kind kind;
+    QString text;
+};
+
+const QString kArchiveFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
+    "privilegi di scrittura nella cartella di installazione del programma.");
+
+TSchedaRicevuta receipt(const QString &number)
+{
+    TSchedaRicevuta r;
+    r.NumRic = number;
+    r.Data = QStringLiteral("01/03/2026");
+    r.Importo = QStringLiteral("10");
+    r.Cents = QStringLiteral("00");
+    r.Intero = QStringLiteral("10,00");
+    r.Pagatore01 = QStringLiteral("Pagatore ") + number;
+    r.Causale01 = QStringLiteral("Causale ") + number;
+    r.Ricevente01 = QStringLiteral("Ditta ") + number;
+    return r;
+}
+} // namespace
+
+class TestRicevuta : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Quorvane> m_program;
+    QList<ShownMessage> m_messages;
+    TfrmRicevuta *m_editor = nullptr;
+
+    QString archivePath() const { return m_dir->filePath(QStringLiteral("2026.ric")); }
+    QLineEdit *field(const char *name) const
+    {
+        auto *f = m_editor->findChild<QLineEdit *>(QLatin1String(name));
+        if (!f)
+            qFatal("no field %s", name);
+        return f;
+    }
+    QString label(const char *name) const { return m_editor->findChild<QLabel *>(QLatin1String(name))->text(); }
+    void click(const char *name)
+    {
+        QWidget *w = m_editor->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(w, name);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *f = field(name);
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, text);
+    }
+    void fillArchive(int receipts)
+    {
+        ReceiptArchive archive(archivePath());
+        QVERIFY(archive.Open());
+        for (int i = 1; i <= receipts; ++i)
+            QVERIFY(archive.Append(receipt(QString::number(i))));
+        archive.Close();
+    }
+    qint64 count()
+    {
+        ReceiptArchive archive(archivePath());
+        qint64 n = -1;
+        if (!archive.Open() || !archive.Count(&n))
+            return -1;
+        archive.Close();
+        return n;
+    }
+    TSchedaRicevuta stored(qint64 number)
+    {
+        ReceiptArchive archive(archivePath());
+        TSchedaRicevuta r;
+        if (archive.Open())
+            archive.Read(number, &r);
+        archive.Close();
+        return r;
+    }
+    void openYear()
+    {
+        TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
+        years->show();
+        QCOMPARE(years->findChild<QLineEdit *>(QStringLiteral("txtAnnoPreventivi"))->text(), QStringLiteral("2026"));
+        QWidget *open = years->findChild<QWidget *>(QStringLiteral("btnApriPreventivi"));
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(m_editor->isVisible());
+        QVERIFY(!years->isVisible());
+        m_editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_editor));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Clock::setSource([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 30)); });
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_messages.clear();
+        Messages::setHook([this](Messages::Kind kind, const QString &text) {
+            m_messages.append({kind, text});
+            return true;
+        });
+        m_program = std::make_unique<Quorvane>(ProgramFolder(m_dir->path()));
+        m_editor = m_program->forms().frmRicevuta;
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        Messages::setHook({});
+    }
+
+    void yearSelectionOpensTheEditorOnThatYear()
+    {
+        openYear();
+        QCOMPARE(m_editor->archivePath(), archivePath());
+        QCOMPARE(m_editor->windowTitle(), QStringLiteral(" Quorvane - Archivio ricevute anno 2026"));
+        QCOMPARE(field("txtData")->text(), QStringLiteral("12/12/2026"));
+        QCOMPARE(field("txtNumRic")->text(), QString());
+        QVERIFY(!QFile::exists(archivePath()));
+    }
+
+    void yearNeedsFourDigits()
+    {
+        TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
+        years->show();
+        auto *year = years->findChild<QLineEdit *>(QStringLiteral("txtAnnoPreventivi"));
+        year->selectAll();
+        QTest::keyClicks(year, QStringLiteral("2a0x"));
+        QCOMPARE(year->text(), QStringLiteral("20"));
+        QTest::mouseClick(years->findChild<QWidget *>(QStringLiteral("btnApriPreventivi")), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_messages.at(0).text, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+        QVERIFY(years->isVisible());
+        years->close();
+        QVERIFY(m_program->forms().frmAvvio->isVisible());
+    }
+
+    void newProposesStartPlusCount_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("receipts");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("empty archive, no settings") << QString() << 0 << "1";
+        QTest::newRow("start 100, five receipts") << "100" << 5 << "105";
+        QTest::newRow("start 0") << "0" << 0 << "0";
+    }
+    void newProposesStartPlusCount()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, receipts);
+        QFETCH(QString, proposed);
+        if (!start.isEmpty())
+            Profile(m_dir->filePath(QStringLiteral("Quorvane.ini"))).Write(QStringLiteral("Numerazione Ricevute"),
+                                                                         QStringLiteral("Inizio"), start);
+        fillArchive(receipts);
+        openYear();
+        click("cmdNuovo");
+        QCOMPARE(field("txtNumRic")->text(), proposed);
+        QCOMPARE(label("lblPosizione"), QString());
+        QCOMPARE(label("txtIntero"), QStringLiteral("0,00"));
+        QVERIFY(QFile::exists(archivePath()));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void saveNormalisesThenChecksInOrder()
+    {
+        openYear();
+        field("txtData")->clear();
+        field("txtPagatore01")->clear();
+        field("txtCents")->clear();
+        click("cmdSalva");
+        QCOMPARE(field("txtImporto")->text(), QStringLiteral("0"));
+        QCOMPARE(field("txtCents")->text(), QStringLiteral("00"));
+        QCOMPARE(label("txtIntero"), QStringLiteral("0,00"));
+        QCOMPARE(label("txtImpLettere"), QString());
+
+        const struct
+        {
+            const char *fill;
+            QString value;
+            QString message;
+            const char *focus;
+        } steps[] = {
+            {nullptr, {}, QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero progressivo della ricevuta."), "txtNumRic"},
+            {"txtNumRic", QStringLiteral("7"), QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di emissione della ricevuta."), "txtData"},
+            {"txtData", QStringLiteral("31/02/2021"), QStringLiteral("Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/anno."), "txtData"},
+            {"txtData", QStringLiteral("1/2/2021"), QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Pagatore."), "txtPagatore01"},
+            {"txtPagatore01", QStringLiteral("Mario Rossi"), QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la causale del pagamento."), "txtCausale01"},
+        };
+        for (const auto &step : steps) {
+            if (step.fill)
+                type(step.fill, step.value);
+            m_messages.clear();
+            click("cmdSalva");
+            QCOMPARE(m_messages.size(), 1);
+            QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
+            QCOMPARE(m_messages.at(0).text, step.message);
+            QCOMPARE(QApplication::focusWidget(), field(step.focus));
+        }
+        QCOMPARE(count(), 0);
+    }
+
+    void saveAppendsOnceThenOverwrites()
+    {
+        openYear();
+        click("cmdNuovo");
+        type("txtPagatore01", QStringLiteral("  Mario Rossi  "));
+        type("txtCausale01", QStringLiteral("Lezioni di piano"));
+        type("txtData", QStringLiteral("1/2/2021"));
+        type("txtImporto", QStringLiteral("12x0"));
+        QCOMPARE(field("txtImporto")->text(), QStringLiteral("120"));
+        QCOMPARE(label("txtImpLettere"), QStringLiteral("CENTOVENTI"));
+        type("txtCents", QStringLiteral("5"));
+        QCOMPARE(label("txtCentLettere"), QStringLiteral("5"));
+        type("txtRicevente01", QStringLiteral("Studio Bianchi"));
+        m_messages.clear();
+        click("cmdSalva");
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Information);
+        QCOMPARE(m_messages.at(0).text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        QCOMPARE(field("txtCents")->text(), QStringLiteral("50"));
+        QCOMPARE(label("txtIntero"), QStringLiteral("120,50"));
+
+        // The record's bytes at the field offsets.
+        QFile file(archivePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 1528);
+        const auto at = [&bytes](int offset) { return bytes.mid(offset + 1, quint8(bytes.at(offset))); };
+        QCOMPARE(at(0), QByteArray("1"));
+        QCOMPARE(at(31), QByteArray("1/2/2021"));
+        QCOMPARE(at(42), QByteArray("120"));
+        QCOMPARE(at(51), QByteArray("50"));
+        QCOMPARE(at(54), QByteArray("CENTOVENTI"));
+        QCOMPARE(at(305), QByteArray("50"));
+        QCOMPARE(at(308), QByteArray("120,50"));
+        QCOMPARE(at(320), QByteArray("Studio Bianchi"));
+        QCOMPARE(at(524), QByteArray("Mario Rossi"));
+        QCOMPARE(at(1026), QByteArray("Lezioni di piano"));
+
+        type("txtCausale02", QStringLiteral("mese di gennaio"));
+        m_messages.clear();
+        click("cmdSalva");
+        QCOMPARE(m_messages.at(0).text, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+        QCOMPARE(count(), 1);
+        QCOMPARE(stored(1).Causale02, QStringLiteral("mese di gennaio"));
+    }
+
+    void browsingAtTheEndsSaysNothing()
+    {
+        openYear();
+        click("cmdPrimo");
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).text, QStringLiteral("L'archivio non contiene nessuna ricevuta."));
+        m_messages.clear();
+
+        fillArchive(3);
+        click("cmdAvanti");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        QCOMPARE(field("txtNumRic")->text(), QStringLiteral("1"));
+        click("cmdIndietro");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        click("cmdUltimo");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("3"));
+        QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Ditta 3"));
+        click("cmdAvanti");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("3"));
+        click("cmdIndietro");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+        QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Pagatore 2"));
+        QVERIFY(m_messages.isEmpty());
+
+        click("cmdNuovo");
+        click("cmdIndietro");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+    }
+
+    void duplicateThenSaveWithoutNumberIsRefused()
+    {
+        fillArchive(2);
+        openYear();
+        click("cmdDuplica");
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
+        QVERIFY(m_messages.at(0).text.startsWith(QStringLiteral("Attenzione: questa funzione serve a duplicare")));
+        click("cmdUltimo");
+        m_messages.clear();
+        click("cmdDuplica");
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Information);
+        QCOMPARE(label("lblPosizione"), QString());
+        QCOMPARE(field("txtNumRic")->text(), QString());
+        QCOMPARE(field("txtData")->text(), QStringLiteral("12/12/2026"));
+        QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Pagatore 2"));
+        m_messages.clear();
+        click("cmdSalva");
+        QCOMPARE(m_messages.at(0).text, QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero progressivo della ricevuta."));
+        QCOMPARE(count(), 2);
+    }
+
+    void enterGoesRoundTwelveFields()
+    {
+        openYear();
+        field("txtNumRic")->setFocus();
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field("txtNumRic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field("txtData"));
+    }
+
+    void closeStoresTheReceiverLinesTrimmed()
+    {
+        openYear();
+        type("txtRicevente01", QStringLiteral("  Studio Bianchi  "));
+        type("txtRicevente03", QStringLiteral("Via Roma 1 "));
+        m_editor->close();
+        QVERIFY(!m_editor->isVisible());
+        QVERIFY(m_program->forms().frmAvvio->isVisible());
+        const Profile ini(m_dir->filePath(QStringLiteral("Quorvane.ini")));
+        QCOMPARE(ini.Read(QStringLiteral("Ricevente"), QStringLiteral("Rigo 1")), QStringLiteral("Studio Bianchi"));
+        QCOMPARE(ini.Read(QStringLiteral("Ricevente"), QStringLiteral("Rigo 3")), QStringLiteral("Via Roma 1"));
+        openYear();
+        QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Studio Bianchi"));
+    }
+
+    void unreachableArchiveGivesTheArchiveMessageAndLosesNothing()
+    {
+        openYear();
+        // A folder where the archive should be: no user, root included, can open it.
+        QVERIFY(QDir().mkpath(archivePath()));
+        click("cmdNuovo");
+        QCOMPARE(m_messages.last().kind, Messages::Kind::Error);
+        QCOMPARE(m_messages.last().text, kArchiveFailure);
+        type("txtNumRic", QStringLiteral("9"));
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+        type("txtCausale01", QStringLiteral("Affitto"));
+        click("cmdSalva");
+        QCOMPARE(m_messages.last().kind, Messages::Kind::Warning);
+        QCOMPARE(m_messages.last().text, kArchiveFailure);
+        QCOMPARE(label("lblPosizione"), QString());
+        QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Mario Rossi"));
+        click("cmdUltimo");
+        QCOMPARE(m_messages.last().kind, Messages::Kind::Error);
+        QVERIFY(QFileInfo(archivePath()).isDir());
+    }
+
+    void numberingWindowNormalisesAndStores_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("leading zeros") << "007" << "7";
+        QTest::newRow("empty") << "" << "1";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("five digits") << "123456" << "12345";
+    }
+    void numberingWindowNormalisesAndStores()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TfrmNumerazione numbering(m_program->context(), m_editor);
+        numbering.lblMemory()->setText(QStringLiteral("ricevute"));
+        numbering.show();
+        auto *start = numbering.findChild<QLineEdit *>(QStringLiteral("txtInizio"));
+        QCOMPARE(start->text(), QStringLiteral("1"));
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Backspace);
+        QTest::keyClicks(start, typed);
+        QTest::mouseClick(numbering.findChild<QWidget *>(QStringLiteral("btnApplica")), Qt::LeftButton);
+        QCOMPARE(start->text(), stored);
+        QCOMPARE(Profile(m_dir->filePath(QStringLiteral("Quorvane.ini")))
+                     .Read(QStringLiteral("Numerazione Ricevute"), QStringLiteral("Inizio")),
+                 stored);
+    }
+};
+
+QTEST_MAIN(TestRicevuta)
+#include "tst_ricevuta.moc"
