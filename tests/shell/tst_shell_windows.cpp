@@ -107,6 +107,9 @@ private slots:
         QVERIFY(!forms.frmAvvio->isVisible());
         QVERIFY(!forms.frmCambiaPassword->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), forms.frmPassword->txtPassword());
+        QVERIFY(find<QWidget>(forms.frmPassword, "effPassword")->isVisible());
+        find<QPushButton>(forms.frmPassword, "cmdEsci")->setFocus();
+        QVERIFY(!find<QWidget>(forms.frmPassword, "effPassword")->isVisible());
         QVERIFY(!find<QPushButton>(forms.frmPassword, "cmdOK")->isEnabled());
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
     }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "report/PreparedPage.h"
+#include "report/Report.h"
+
+#include <QString>
+
+#include <vector>
+
+// Writes prepared pages as PDF through libharu: fonts embedded from the same
+// TTF files the layout was measured with, pictures as JPEG of quality 95, no
+// encryption, no outline. The file appears under its name only when complete.
+class PdfWriter
+{
+public:
+    explicit PdfWriter(const Report::DocumentInfo &info);
+
+    bool write(const std::vector<PreparedPage> &pages, const QString &path, QString *error) const;
+
+private:
+    Report::DocumentInfo m_info;
+};

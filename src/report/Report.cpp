@@ -1,0 +1,105 @@
+#include "report/Report.h"
+
+#include "report/PagePreparer.h"
+#include "report/PdfWriter.h"
+#include "report/ReportLoader.h"
+#include "shell/Clock.h"
+
+#include <QtGlobal>
+
+namespace {
+
+void defaultFailure(const QString &message)
+{
+    qCritical("%s", qUtf8Printable(message));
+    Q_ASSERT_X(false, "Report::Find", qUtf8Printable(message));
+}
+
+Report::FailureHandler &failureHandler()
+{
+    static Report::FailureHandler handler = defaultFailure;
+    return handler;
+}
+
+} // namespace
+
+std::optional<Report> Report::Load(const QString &path, QString *error)
+{
+    return ReportLoader::loadFile(path, error);
+}
+
+std::optional<Report> Report::FromJson(const QByteArray &json, QString *error)
+{
+    return ReportLoader::load(json, error);
+}
+
+void Report::setFailureHandler(FailureHandler handler)
+{
+    failureHandler() = handler ? std::move(handler) : FailureHandler(defaultFailure);
+}
+
+void Report::fail(const QString &what, const QString &missing) const
+{
+    failureHandler()(QStringLiteral("Layout \"%1\" has no %2 named \"%3\"").arg(name, what, missing));
+}
+
+ReportObject &Report::Find(const QString &objectName)
+{
+    for (ReportPage &page : pages) {
+        for (ReportObject &object : page.objects) {
+            if (object.name == objectName)
+                return object;
+        }
+        for (ReportBand &band : page.bands) {
+            for (ReportObject &object : band.objects) {
+                if (object.name == objectName)
+                    return object;
+            }
+        }
+    }
+    fail(QStringLiteral("object"), objectName);
+    m_strayObject = ReportObject();
+    return m_strayObject;
+}
+
+ReportBand &Report::FindBand(const QString &bandName)
+{
+    for (ReportPage &page : pages) {
+        for (ReportBand &band : page.bands) {
+            if (band.name == bandName)
+                return band;
+        }
+    }
+    fail(QStringLiteral("band"), bandName);
+    m_strayBand = ReportBand();
+    return m_strayBand;
+}
+
+ReportPage &Report::FindPage(const QString &pageName)
+{
+    for (ReportPage &page : pages) {
+        if (page.name == pageName)
+            return page;
+    }
+    fail(QStringLiteral("page"), pageName);
+    m_strayPage = ReportPage();
+    return m_strayPage;
+}
+
+bool Report::Prepare(QString *error)
+{
+    m_prepared.clear();
+    const QDateTime now = Clock::now();
+    for (const ReportPage &page : pages) {
+        if (!PagePreparer(page, now).run(m_prepared, error)) {
+            m_prepared.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Report::ExportPdf(const QString &path, QString *error) const
+{
+    return PdfWriter(info).write(m_prepared, path, error);
+}

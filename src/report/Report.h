@@ -1,0 +1,64 @@
+#pragma once
+
+#include "report/PreparedPage.h"
+#include "report/ReportModel.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A printed layout: filled through Find and the object operations, laid out
+// by Prepare, then shown, printed or written as PDF from the prepared pages.
+class Report
+{
+public:
+    // The layout file format is described in ReportLoader.h.
+    static std::optional<Report> Load(const QString &path, QString *error);
+    static std::optional<Report> FromJson(const QByteArray &json, QString *error);
+
+    // Asking for a name the layout lacks is a programming error: it is
+    // reported through the failure handler and a detached stand-in comes back,
+    // so that a release build goes on without touching the layout.
+    ReportObject &Find(const QString &name);
+    ReportBand &FindBand(const QString &name);
+    ReportPage &FindPage(const QString &name);
+
+    // The default handler logs a critical message and asserts in a debug build.
+    using FailureHandler = std::function<void(const QString &message)>;
+    static void setFailureHandler(FailureHandler handler);
+
+    // Lays out the pages from the current content, replacing any earlier result.
+    bool Prepare(QString *error = nullptr);
+    const std::vector<PreparedPage> &preparedPages() const { return m_prepared; }
+
+    // Writes the prepared pages; an existing file is replaced only by a complete one.
+    bool ExportPdf(const QString &path, QString *error = nullptr) const;
+
+    struct DocumentInfo
+    {
+        QString title;
+        QString subject;
+        QString author;
+        QString creator;
+        bool compress = true;
+    };
+
+    QString name;
+    DocumentInfo info;
+    // Preview buttons the layout offers: any of "print", "zoom", "fullScreen", "close".
+    QStringList previewButtons{QStringLiteral("print"), QStringLiteral("zoom"),
+                               QStringLiteral("fullScreen"), QStringLiteral("close")};
+    std::vector<ReportPage> pages;
+
+private:
+    void fail(const QString &what, const QString &name) const;
+
+    std::vector<PreparedPage> m_prepared;
+    ReportObject m_strayObject;
+    ReportBand m_strayBand;
+    ReportPage m_strayPage;
+};
