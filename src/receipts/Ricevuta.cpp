@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFiles.h"
 #include "archive/TextRules.h"
+#include "receipts/ExpRic.h"
 #include "receipts/Numerazione.h"
 #include "receipts/ReceiptRules.h"
 #include "shell/Artwork.h"
@@ -309,6 +310,9 @@ void TfrmRicevuta::buildToolbar()
             connect(button, &PictureButton::clicked, this, b.action);
     }
     connect(findChild<PictureButton *>(QStringLiteral("cmdEsci")), &PictureButton::clicked, this, &QWidget::close);
+    connect(findChild<PictureButton *>(QStringLiteral("cmdEsporta")), &PictureButton::clicked, this, [this] {
+        FormKit::openModal(std::make_unique<TfrmExpRic>(m_context, archivePath(), this), [](TfrmExpRic &) {});
+    });
     connect(findChild<PictureButton *>(QStringLiteral("cmdNumerazione")), &PictureButton::clicked, this, [this] {
         FormKit::openModal(std::make_unique<TfrmNumerazione>(m_context, this), [](TfrmNumerazione &numbering) {
             numbering.lblMemory()->setText(QStringLiteral("ricevute"));

@@ -75,12 +75,12 @@ bool isKnownFamily(const QString &family)
     return findFamily(family) != nullptr;
 }
 
-QString fileFor(const ReportFontSpec &spec)
+QString fileFor(const ReportFontSpec &fontSpec)
 {
-    const Family *family = findFamily(spec.family);
+    const Family *family = findFamily(fontSpec.family);
     if (!family)
         return {};
-    const int face = (spec.bold ? 1 : 0) + (spec.italic ? 2 : 0);
+    const int face = (fontSpec.bold ? 1 : 0) + (fontSpec.italic ? 2 : 0);
     return locate(QLatin1String(family->files[face]));
 }
 

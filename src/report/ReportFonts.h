@@ -12,7 +12,7 @@ namespace ReportFonts {
 bool isKnownFamily(const QString &family);
 
 // The TTF file for a face, or an empty string when it is not installed.
-QString fileFor(const ReportFontSpec &spec);
+QString fileFor(const ReportFontSpec &fontSpec);
 
 // The face at a size in layout units; needs a QGuiApplication.
 QRawFont rawFont(const QString &file, double pixelSize);

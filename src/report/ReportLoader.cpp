@@ -93,30 +93,30 @@ ReportFontSpec font(const QString &text, const QString &where)
 {
     // "<family words> <points> [bold] [italic]"
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ReportFontSpec spec;
+    ReportFontSpec fontSpec;
     qsizetype i = 0;
     QStringList family;
     bool isNumber = false;
     for (; i < words.size(); ++i) {
-        spec.points = words[i].toDouble(&isNumber);
+        fontSpec.points = words[i].toDouble(&isNumber);
         if (isNumber)
             break;
         family << words[i];
     }
-    spec.family = family.join(QLatin1Char(' '));
-    if (!isNumber || spec.points <= 0)
+    fontSpec.family = family.join(QLatin1Char(' '));
+    if (!isNumber || fontSpec.points <= 0)
         failAt(where, QStringLiteral("font \"%1\" needs a size in points").arg(text));
-    if (!ReportFonts::isKnownFamily(spec.family))
-        failAt(where, QStringLiteral("unknown font \"%1\"").arg(spec.family));
+    if (!ReportFonts::isKnownFamily(fontSpec.family))
+        failAt(where, QStringLiteral("unknown font \"%1\"").arg(fontSpec.family));
     for (++i; i < words.size(); ++i) {
         if (words[i] == QLatin1String("bold"))
-            spec.bold = true;
+            fontSpec.bold = true;
         else if (words[i] == QLatin1String("italic"))
-            spec.italic = true;
+            fontSpec.italic = true;
         else
             failAt(where, QStringLiteral("unknown font style \"%1\"").arg(words[i]));
     }
-    return spec;
+    return fontSpec;
 }
 
 Qt::Alignment alignment(const QString &text, const QString &where)

@@ -9,6 +9,7 @@
 #include "shell/Quorvane.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -373,6 +374,29 @@ private slots:
         click("cmdUltimo");
         QCOMPARE(m_messages.last().kind, Messages::Kind::Error);
         QVERIFY(QFileInfo(archivePath()).isDir());
+    }
+
+    void toolbarOpensFreshExportAndNumberingDialogs()
+    {
+        fillArchive(2);
+        openYear();
+        QStringList seen;
+        const auto closeNextModal = [&seen] {
+            QTimer::singleShot(0, [&seen] {
+                QWidget *modal = QApplication::activeModalWidget();
+                QVERIFY(modal);
+                seen.append(modal->objectName() + QLatin1Char('|') + modal->windowTitle());
+                modal->close();
+            });
+        };
+        closeNextModal();
+        click("cmdEsporta");
+        closeNextModal();
+        click("cmdNumerazione");
+        QCOMPARE(seen.size(), 2);
+        QVERIFY2(seen.at(0).startsWith(QStringLiteral("frmExpRic|")), qPrintable(seen.at(0)));
+        QCOMPARE(seen.at(1), QStringLiteral("frmNumerazione| Impostazione inizio numerazione ricevute"));
+        QVERIFY(m_editor->findChildren<QDialog *>().isEmpty());
     }
 
     void numberingWindowNormalisesAndStores_data()

@@ -1,0 +1,240 @@
+#include "receipts/ExpRic.h"
+
+#include "receipts/ReceiptExport.h"
+#include "shell/Artwork.h"
+#include "shell/FormKit.h"
+#include "shell/Guida.h"
+#include "shell/Messages.h"
+#include "shell/OpenURL.h"
+#include "shell/PictureButton.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace {
+constexpr int kWidth = 862;
+constexpr int kHeight = 560;
+constexpr int kRowHeight = 21;
+
+const QColor kLightGrey(212, 208, 200);
+const QColor kSlateBlue(106, 90, 205);
+const QColor kTitleBlue(20, 60, 130);
+
+const QString kHelpTitle = QStringLiteral("Esportazione archivio ricevute in Microsoft Excel.");
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Il pulsante Esporta archivio consente di esportare l'archivio annuale delle ricevute in un foglio "
+               "di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di gestire "
+               "i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona "
+                         "di Excel. Questa operazione crea in tempo reale un file in")
+        + QStringLiteral(" formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
+                         "rispondendo affermativamente al messaggio di domanda che appare.")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un "
+                         "nome qualsiasi.");
+}
+
+// A green sheet with a grid and an "X", the usual sign of a spreadsheet.
+QPixmap spreadsheetIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet(size * 0.25, size * 0.08, size * 0.68, size * 0.84);
+    p.setPen(QPen(QColor(16, 110, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setPen(QPen(QColor(16, 110, 60, 140), 1));
+    for (int i = 1; i < 5; ++i) {
+        const qreal y = sheet.top() + sheet.height() * i / 5;
+        p.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
+    }
+    p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
+    const QRectF badge(size * 0.06, size * 0.25, size * 0.5, size * 0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(16, 124, 65));
+    p.drawRoundedRect(badge, 3, 3);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(qRound(size * 0.36));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, QStringLiteral("X"));
+    return pixmap;
+}
+
+// A hand pointing right, at the export icon.
+QPixmap handPicture(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 80, 40), 1.5));
+    p.setBrush(QColor(250, 215, 170));
+    const qreal h = height;
+    const qreal w = width;
+    // Palm and folded fingers, then the pointing finger towards the right.
+    p.drawRoundedRect(QRectF(w * 0.05, h * 0.3, w * 0.45, h * 0.55), 6, 6);
+    p.drawRoundedRect(QRectF(w * 0.4, h * 0.3, w * 0.55, h * 0.16), 4, 4);
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(w * 0.4, h * (0.47 + i * 0.13), w * 0.18, h * 0.12), 3, 3);
+    p.setBrush(QColor(70, 110, 170));
+    p.drawRect(QRectF(0, h * 0.35, w * 0.08, h * 0.45));
+    return pixmap;
+}
+
+QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    box->setAutoFillBackground(true);
+    box->setPalette(QPalette(colour));
+    return box;
+}
+} // namespace
+
+TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_archivePath(archivePath)
+{
+    setObjectName(QStringLiteral("frmExpRic"));
+    setWindowTitle(QStringLiteral(" Esporta archivio ricevute in Microsoft Excel"));
+    FormKit::makeFixedDialog(this, kWidth, kHeight);
+    if (parent) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        parent->window()->frameGeometry()));
+    }
+    setAutoFillBackground(true);
+    setPalette(QPalette(kLightGrey));
+
+    QWidget *panContainer = addBox(this, "panContainer", rect(), kLightGrey);
+    QWidget *shpSfondo = addBox(panContainer, "shpSfondo", QRect(0, 0, kWidth, 72), kTitleBlue);
+
+    auto *imgLogo = new QLabel(shpSfondo);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(16, 11, 420, 50);
+    imgLogo->setPixmap(Artwork::band(420, 50, QStringLiteral("ESPORTAZIONE IN EXCEL"), kTitleBlue, Qt::white, 20));
+
+    auto *icoHand = new QLabel(shpSfondo);
+    icoHand->setObjectName(QStringLiteral("icoHand"));
+    icoHand->setGeometry(560, 14, 64, 44);
+    icoHand->setPixmap(handPicture(64, 44));
+
+    auto *cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), spreadsheetIcon(56), shpSfondo);
+    cmdEsporta->setGeometry(630, 8, 56, 56);
+    auto *cmdGuida = new PictureButton(QStringLiteral("cmdGuida"),
+                                       Artwork::icon(Artwork::Icon::Question, 48, 48), shpSfondo);
+    cmdGuida->setGeometry(720, 12, 48, 48);
+    auto *cmdEsci = new PictureButton(QStringLiteral("cmdEsci"), Artwork::icon(Artwork::Icon::Exit, 48, 48),
+                                      shpSfondo);
+    cmdEsci->setGeometry(790, 12, 48, 48);
+
+    const QList<ReceiptExport::GridColumn> &columns = ReceiptExport::GridColumns();
+    m_grdRecords = new QTableWidget(0, int(columns.size()), panContainer);
+    m_grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    m_grdRecords->setGeometry(10, 82, kWidth - 20, kHeight - 82 - 40);
+    m_grdRecords->setAlternatingRowColors(true);
+    m_grdRecords->verticalHeader()->hide();
+    m_grdRecords->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    m_grdRecords->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < columns.size(); ++column) {
+        auto *header = new QTableWidgetItem(columns.at(column).header);
+        // Grid columns are no widgets; their names travel with the header item.
+        header->setData(Qt::UserRole, QLatin1String(columns.at(column).name));
+        m_grdRecords->setHorizontalHeaderItem(column, header);
+        m_grdRecords->setColumnWidth(column, columns.at(column).width);
+    }
+    setRows(EmptyReceiptGrid());
+
+    QWidget *shpInfo = addBox(panContainer, "shpInfo", QRect(0, kHeight - 30, kWidth, 30), kSlateBlue);
+    m_panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), shpInfo);
+    m_panInfo->setObjectName(QStringLiteral("panInfo"));
+    m_panInfo->setGeometry(8, 0, kWidth - 16, 30);
+    m_panInfo->setStyleSheet(QStringLiteral("color: white;"));
+
+    connect(cmdEsporta, &PictureButton::clicked, this, &TfrmExpRic::cmdEsportaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &TfrmExpRic::cmdGuidaClick);
+    connect(cmdEsci, &PictureButton::clicked, this, &QWidget::close);
+
+    for (QWidget *background : {static_cast<QWidget *>(this), shpSfondo, shpInfo,
+                                static_cast<QWidget *>(m_grdRecords), m_grdRecords->viewport()})
+        FormKit::installHoverTexts(m_panInfo, background, {});
+    FormKit::installHoverTexts(m_panInfo, panContainer,
+                               {{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+                                {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                                {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
+}
+
+void TfrmExpRic::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmExpRic::FormShow()
+{
+    setRows(LoadReceiptGrid(m_archivePath));
+}
+
+void TfrmExpRic::setRows(const QList<QStringList> &rows)
+{
+    const QList<ReceiptExport::GridColumn> &columns = ReceiptExport::GridColumns();
+    m_grdRecords->clearContents();
+    m_grdRecords->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < columns.size(); ++column) {
+            auto *cell = new QTableWidgetItem(rows.at(row).value(column));
+            if (!columns.at(column).editable)
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+            m_grdRecords->setItem(row, column, cell);
+        }
+    }
+}
+
+QList<QStringList> TfrmExpRic::rows() const
+{
+    QList<QStringList> shown;
+    for (int row = 0; row < m_grdRecords->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < m_grdRecords->columnCount(); ++column) {
+            const QTableWidgetItem *cell = m_grdRecords->item(row, column);
+            cells.append(cell ? cell->text() : QString());
+        }
+        shown.append(cells);
+    }
+    return shown;
+}
+
+void TfrmExpRic::cmdEsportaClick()
+{
+    if (!Messages::Ask(this, QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda "
+                                            "del numero di schede presenti in archivio.\r\n\r\nSi vuole esportare "
+                                            "i dati adesso?")))
+        return;
+    const QString path = m_context.folder.file(QStringLiteral("Ricevute.xls"));
+    if (!ExportReceipts(path, rows())) {
+        Messages::Plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                             "Accertarsi che il file di Excel non sia già aperto."));
+        return;
+    }
+    if (Messages::Ask(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi "
+                                           "vuole aprire il file di Excel?")))
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+}
+
+void TfrmExpRic::cmdGuidaClick()
+{
+    ShowHelp(m_context, this, kHelpTitle, helpText());
+}

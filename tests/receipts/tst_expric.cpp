@@ -1,0 +1,508 @@
+#include "archive/ArchiveFiles.h"
+#include "receipts/ExpRic.h"
+#include "receipts/ReceiptExport.h"
+#include "shell/Forms.h"
+#include "shell/Messages.h"
+#include "shell/OpenURL.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+struct ShownMessage
+{
+    Messages::Kind kind;
+    QString text;
+};
+
+const QString kAskExport = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kAskOpen = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExportFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
+    "aperto.");
+
+TSchedaRicevuta receipt(const QString &number, const QString &payer, const QString &reason, const QString &total)
+{
+    TSchedaRicevuta r;
+    r.NumRic = number;
+    r.Data = QStringLiteral("01/03/2026");
+    r.Importo = QStringLiteral("999");
+    r.Cents = QStringLiteral("99");
+    r.ImpLettere = QStringLiteral("novecentonovantanove");
+    r.CentLettere = QStringLiteral("99");
+    r.Intero = total;
+    r.Ricevente01 = QStringLiteral("Ditta Emittente");
+    r.Ricevente04 = QStringLiteral("P.IVA 0123");
+    r.Pagatore01 = payer;
+    r.Pagatore02 = QStringLiteral("Via Roma 1");
+    r.Causale01 = reason;
+    r.Causale02 = QStringLiteral("saldo");
+    return r;
+}
+
+const QList<TSchedaRicevuta> kTwoReceipts = {
+    receipt(QStringLiteral("1"), QStringLiteral("Mario Rossi"), QStringLiteral("Consulenza"), QStringLiteral("150,00")),
+    receipt(QStringLiteral("2"), QStringLiteral("Caff\u00E8 Bianchi"), QStringLiteral("Perch\u00E9 no"),
+            QStringLiteral("1.250,50")),
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The frame every export file shares, up to and after the table rows.
+QByteArray documentStart(const QByteArray &sheetName)
+{
+    return "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+           "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+           "xmlns=\"http://www.w3.org/TR/REC-html40\"><head>"
+           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+           "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>"
+           + sheetName
+           + "</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
+             "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents>"
+             "<x:ProtectObjects>False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios>"
+             "</x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]-->"
+             "</head><body><table x:str>";
+}
+const QByteArray kDocumentEnd = "</table></body></html>";
+
+const QByteArray kHeaderRow = "<tr>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=200>Ricevuta n.</td>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=200>Data emissione</td>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=350>Pagatore (rigo 1)</td>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=350>Pagatore (rigo 2)</td>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=350>Causale (rigo 1)</td>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=350>Causale (rigo 2)</td>"
+                              "<td style=\"text-align: left; font-weight: bold;\" width=200>Totale: \x80</td>"
+                              "</tr>";
+
+QByteArray dataRow(const QList<QByteArray> &cells)
+{
+    QByteArray row = "<tr>";
+    for (const QByteArray &cell : cells)
+        row += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + cell + "</td>";
+    return row + "</tr>";
+}
+
+// Splits one line of a comma-separated file whose text cells may be quoted.
+QStringList csvCells(const QString &line)
+{
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'"') {
+            if (quoted && i + 1 < line.size() && line.at(i + 1) == u'"') {
+                cells.last() += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == u',' && !quoted) {
+            cells.append(QString());
+        } else {
+            cells.last() += c;
+        }
+    }
+    return cells;
+}
+} // namespace
+
+class TestExpRic : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<ShownMessage> m_messages;
+    QList<bool> m_answers;
+    QStringList m_opened;
+
+    QString archivePath() const { return m_dir->filePath(QStringLiteral("2026.ric")); }
+    QString xlsPath() const { return m_dir->filePath(QStringLiteral("Ricevute.xls")); }
+    AppContext context() const { return {ProgramFolder(m_dir->path()), nullptr}; }
+
+    void fillArchive(const QList<TSchedaRicevuta> &receipts)
+    {
+        ReceiptArchive archive(archivePath());
+        QVERIFY(archive.Open());
+        for (const TSchedaRicevuta &r : receipts)
+            QVERIFY(archive.Append(r));
+        archive.Close();
+    }
+    QList<TSchedaRicevuta> stored()
+    {
+        QList<TSchedaRicevuta> records;
+        ReceiptArchive archive(archivePath());
+        if (archive.Open())
+            archive.Scan([&records](qint64, const TSchedaRicevuta &r) {
+                records.append(r);
+                return true;
+            });
+        archive.Close();
+        return records;
+    }
+    std::unique_ptr<TfrmExpRic> openWindow()
+    {
+        auto window = std::make_unique<TfrmExpRic>(context(), archivePath());
+        window->show();
+        return window;
+    }
+    static QTableWidget *grid(TfrmExpRic &window)
+    {
+        return window.findChild<QTableWidget *>(QStringLiteral("grdRecords"));
+    }
+    static int column(QTableWidget *grid, const char *name)
+    {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->horizontalHeaderItem(c)->data(Qt::UserRole).toString() == QLatin1String(name))
+                return c;
+        }
+        return -1;
+    }
+    static void click(TfrmExpRic &window, const char *name)
+    {
+        QWidget *w = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(w, name);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_messages.clear();
+        m_answers.clear();
+        m_opened.clear();
+        // Answers are taken in order; once they run out, every box is answered Yes.
+        Messages::setHook([this](Messages::Kind kind, const QString &text) {
+            m_messages.append({kind, text});
+            return m_answers.isEmpty() ? true : m_answers.takeFirst();
+        });
+        TMisc::setOpener([this](const QString &target) { m_opened.append(target); });
+    }
+
+    void cleanup()
+    {
+        Messages::setHook({});
+        TMisc::setOpener({});
+    }
+
+    void gridRowsComeFromTheRecords()
+    {
+        fillArchive(kTwoReceipts);
+        const QList<QStringList> expected{
+            {"1", "1", "01/03/2026", "Mario Rossi", "Via Roma 1", "Consulenza", "saldo", "150,00"},
+            {"2", "2", "01/03/2026", QStringLiteral("Caff\u00E8 Bianchi"), "Via Roma 1", QStringLiteral("Perch\u00E9 no"),
+             "saldo", "1.250,50"},
+        };
+        QCOMPARE(LoadReceiptGrid(archivePath()), expected);
+    }
+
+    void noReceiptsGiveTenEmptyRows_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("empty archive") << true;
+        QTest::newRow("missing archive, created empty") << false;
+    }
+    void noReceiptsGiveTenEmptyRows()
+    {
+        QFETCH(bool, fileExists);
+        if (fileExists)
+            fillArchive({});
+        QCOMPARE(LoadReceiptGrid(archivePath()), QList<QStringList>(10, QStringList(8)));
+        QVERIFY(QFile::exists(archivePath()));
+        QCOMPARE(QFileInfo(archivePath()).size(), 0);
+    }
+
+    void unreadableArchiveGivesTheEmptyGrid()
+    {
+        QVERIFY(QDir().mkdir(archivePath()));
+        QCOMPARE(LoadReceiptGrid(archivePath()), QList<QStringList>(10, QStringList(8)));
+        QVERIFY(QFileInfo(archivePath()).isDir());
+    }
+
+    void exportWritesColumnsOneToSevenTrimmed()
+    {
+        fillArchive(kTwoReceipts);
+        QList<QStringList> rows = LoadReceiptGrid(archivePath());
+        rows[0][5] = QStringLiteral("  Consulenza <fiscale> & altro \t");
+        rows[1][7] = QStringLiteral(" 1.300,00 ");
+        QString error;
+        QVERIFY2(ExportReceipts(xlsPath(), rows, &error), qPrintable(error));
+
+        const QByteArray expected = documentStart("Riepilogo Ricevute") + kHeaderRow
+            + dataRow({"1", "01/03/2026", "Mario Rossi", "Via Roma 1", "Consulenza &lt;fiscale&gt; &amp; altro",
+                       "saldo", "150,00"})
+            + dataRow({"2", "01/03/2026", "Caff\xE8 Bianchi", "Via Roma 1", "Perch\xE9 no", "saldo", "1.300,00"})
+            + kDocumentEnd;
+        QCOMPARE(fileBytes(xlsPath()), expected);
+    }
+
+    void emptyArchiveExportsTenEmptyRows()
+    {
+        QVERIFY(ExportReceipts(xlsPath(), LoadReceiptGrid(archivePath())));
+        QByteArray expected = documentStart("Riepilogo Ricevute") + kHeaderRow;
+        for (int row = 0; row < 10; ++row)
+            expected += dataRow(QList<QByteArray>(7));
+        expected += kDocumentEnd;
+        QCOMPARE(fileBytes(xlsPath()), expected);
+    }
+
+    void windowShowsTheGrid()
+    {
+        fillArchive(kTwoReceipts);
+        auto window = openWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral(" Esporta archivio ricevute in Microsoft Excel"));
+        QCOMPARE(window->size(), QSize(862, 560));
+        for (const char *name : {"imgLogo", "icoHand", "cmdEsporta", "cmdGuida", "cmdEsci", "panInfo", "shpInfo",
+                                 "shpSfondo", "panContainer"})
+            QVERIFY2(window->findChild<QWidget *>(QLatin1String(name)), name);
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("panInfo"))->text(),
+                 QStringLiteral("Esportazione archivio in Microsoft Excel."));
+
+        QTableWidget *g = grid(*window);
+        QVERIFY(g);
+        QVERIFY(g->alternatingRowColors());
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->verticalHeader()->sectionSize(0), 21);
+        QStringList headers;
+        for (int c = 0; c < g->columnCount(); ++c)
+            headers << g->horizontalHeaderItem(c)->text();
+        QCOMPARE(headers, (QStringList{"N.", "Ricevuta n.", "Data emissione", "Pagatore (rigo 1)",
+                                       "Pagatore (rigo 2)", "Causale (rigo 1)", "Causale (rigo 2)",
+                                       QStringLiteral("Totale: \u20AC")}));
+        QCOMPARE(g->item(1, column(g, "colPagatore01"))->text(), QStringLiteral("Caff\u00E8 Bianchi"));
+    }
+
+    void onlyReasonAndTotalAreEditable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("colNum") << "colNum" << 60 << false;
+        QTest::newRow("colNumRic") << "colNumRic" << 150 << false;
+        QTest::newRow("colData") << "colData" << 120 << false;
+        QTest::newRow("colPagatore01") << "colPagatore01" << 300 << false;
+        QTest::newRow("colPagatore02") << "colPagatore02" << 300 << false;
+        QTest::newRow("colCausale01") << "colCausale01" << 350 << true;
+        QTest::newRow("colCausale02") << "colCausale02" << 350 << false;
+        QTest::newRow("colIntero") << "colIntero" << 180 << true;
+    }
+    void onlyReasonAndTotalAreEditable()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(bool, editable);
+        fillArchive(kTwoReceipts);
+        auto window = openWindow();
+        QTableWidget *g = grid(*window);
+        const int c = column(g, name.toLatin1().constData());
+        QVERIFY(c >= 0);
+        QCOMPARE(g->columnWidth(c), width);
+        const QString before = g->item(0, c)->text();
+        g->setCurrentCell(0, c);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        QLineEdit *editor = g->viewport()->findChild<QLineEdit *>();
+        QCOMPARE(editor != nullptr, editable);
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("nuovo"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        // The view commits an edit through a queued call.
+        QTRY_COMPARE(g->item(0, c)->text(), editable ? QStringLiteral("nuovo") : before);
+    }
+
+    void editedCellsAreExportedButNotStored()
+    {
+        fillArchive(kTwoReceipts);
+        auto window = openWindow();
+        QTableWidget *g = grid(*window);
+        const int total = column(g, "colIntero");
+        g->setCurrentCell(1, total);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        auto *editor = g->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("99,50"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g->item(1, total)->text(), QStringLiteral("99,50"));
+
+        m_answers = {true, false};
+        click(*window, "cmdEsporta");
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Question);
+        QCOMPARE(m_messages.at(0).text, kAskExport);
+        QCOMPARE(m_messages.at(1).kind, Messages::Kind::Question);
+        QCOMPARE(m_messages.at(1).text, kAskOpen);
+        QVERIFY(m_opened.isEmpty());
+        const QByteArray file = fileBytes(xlsPath());
+        QVERIFY(file.contains("sdnum=\"1040;0;@\">saldo</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">99,50"
+                              "</td></tr></table>"));
+        QVERIFY(file.contains(">150,00</td>"));
+        QCOMPARE(stored(), kTwoReceipts);
+
+        window = openWindow();
+        QCOMPARE(grid(*window)->item(1, total)->text(), QStringLiteral("1.250,50"));
+    }
+
+    void answersDecideWhatHappens_data()
+    {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("No to exporting") << QList<bool>{false} << QStringList{kAskExport} << false << false;
+        QTest::newRow("No to opening") << QList<bool>{true, false} << QStringList{kAskExport, kAskOpen} << true
+                                       << false;
+        QTest::newRow("Yes to opening") << QList<bool>{true, true} << QStringList{kAskExport, kAskOpen} << true
+                                        << true;
+    }
+    void answersDecideWhatHappens()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, written);
+        QFETCH(bool, opened);
+        fillArchive(kTwoReceipts);
+        auto window = openWindow();
+        m_answers = answers;
+        click(*window, "cmdEsporta");
+        QStringList texts;
+        for (const ShownMessage &m : std::as_const(m_messages))
+            texts << m.text;
+        QCOMPARE(texts, asked);
+        QCOMPARE(QFile::exists(xlsPath()), written);
+        QCOMPARE(m_opened, opened ? QStringList{xlsPath()} : QStringList{});
+    }
+
+    void folderInTheWayGivesTheFailureMessage()
+    {
+        fillArchive(kTwoReceipts);
+        QVERIFY(QDir().mkdir(xlsPath()));
+        auto window = openWindow();
+        click(*window, "cmdEsporta");
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages.at(1).kind, Messages::Kind::Plain);
+        QCOMPARE(m_messages.at(1).text, kExportFailure);
+        QVERIFY(QFileInfo(xlsPath()).isDir());
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(stored(), kTwoReceipts);
+    }
+
+    void hoverTextsFollowThePointer()
+    {
+        auto window = openWindow();
+        auto *panInfo = window->findChild<QLabel *>(QStringLiteral("panInfo"));
+        const auto enter = [&](const char *name) {
+            QWidget *w = window->findChild<QWidget *>(QLatin1String(name));
+            QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(w, &event);
+            return panInfo->text();
+        };
+        QCOMPARE(enter("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        QCOMPARE(enter("grdRecords"), QString());
+        QCOMPARE(enter("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+        QCOMPARE(enter("shpSfondo"), QString());
+        QCOMPARE(enter("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QCOMPARE(enter("shpInfo"), QString());
+    }
+
+    void helpShowsTheExportHelp()
+    {
+        auto window = openWindow();
+        QString title;
+        QString text;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *help = QApplication::activeModalWidget();
+            if (!help || help->objectName() != QLatin1String("frmGuida"))
+                return;
+            title = help->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
+            text = help->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
+            help->close();
+        });
+        click(*window, "cmdGuida");
+        QCOMPARE(title, QStringLiteral("Esportazione archivio ricevute in Microsoft Excel."));
+        // The help window shows each "\r\n" as one line break.
+        QCOMPARE(text, QStringLiteral(
+                           "Il pulsante Esporta archivio consente di esportare l'archivio annuale delle ricevute in "
+                           "un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in "
+                           "grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o "
+                           "Microsoft Office).\n\nDopo aver aperto la finestra contenente la griglia dei dati, "
+                           "bisogna fare clic sull'icona di Excel. Questa operazione crea in tempo reale un file in "
+                           "formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
+                           "rispondendo affermativamente al messaggio di domanda che appare.\n\nA questo punto è "
+                           "sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi."));
+    }
+
+    void exitClosesTheWindow()
+    {
+        auto window = openWindow();
+        click(*window, "cmdEsci");
+        QVERIFY(!window->isVisible());
+    }
+
+    void spreadsheetProgramReadsTheStoredTexts()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("no spreadsheet program (soffice) installed");
+        const QList<TSchedaRicevuta> receipts{
+            receipt(QStringLiteral("007"), QStringLiteral("Rossi <Mario> & C."), QStringLiteral("a<b & c>d"),
+                    QStringLiteral("10,00")),
+            receipt(QStringLiteral("0012"), QStringLiteral("Caff\u00E8 \u20AC"), QStringLiteral("x&amp;y"),
+                    QStringLiteral("1.000,05")),
+        };
+        fillArchive(receipts);
+        QVERIFY(ExportReceipts(xlsPath(), LoadReceiptGrid(archivePath())));
+
+        const QString out = m_dir->filePath(QStringLiteral("out"));
+        QProcess convert;
+        convert.start(soffice, {QStringLiteral("--headless"),
+                                QStringLiteral("-env:UserInstallation=file://") + m_dir->filePath(QStringLiteral("profile")),
+                                QStringLiteral("--convert-to"),
+                                // Comma, double quote, UTF-8.
+                                QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                                QStringLiteral("--outdir"), out, xlsPath()});
+        QVERIFY(convert.waitForFinished(180000));
+        const QByteArray csv = fileBytes(out + QStringLiteral("/Ricevute.csv"));
+        QVERIFY2(!csv.isEmpty(), convert.readAllStandardError().constData());
+
+        QList<QStringList> cells;
+        for (QString line : QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            cells.append(csvCells(line));
+        }
+        QList<QStringList> expected{{"Ricevuta n.", "Data emissione", "Pagatore (rigo 1)", "Pagatore (rigo 2)",
+                                     "Causale (rigo 1)", "Causale (rigo 2)", QStringLiteral("Totale: \u20AC")}};
+        for (const TSchedaRicevuta &r : receipts)
+            expected.append({r.NumRic, r.Data, r.Pagatore01, r.Pagatore02, r.Causale01, r.Causale02, r.Intero});
+        QCOMPARE(cells, expected);
+    }
+};
+
+QTEST_MAIN(TestExpRic)
+#include "tst_expric.moc"
