@@ -92,15 +92,6 @@ QPixmap handPicture(int width, int height)
     return pixmap;
 }
 
-QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setAutoFillBackground(true);
-    box->setPalette(QPalette(colour));
-    return box;
-}
 } // namespace
 
 TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QWidget *parent)
@@ -118,8 +109,8 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
     setAutoFillBackground(true);
     setPalette(QPalette(kLightGrey));
 
-    QWidget *panContainer = addBox(this, "panContainer", rect(), kLightGrey);
-    QWidget *shpSfondo = addBox(panContainer, "shpSfondo", QRect(0, 0, kWidth, 72), kTitleBlue);
+    QWidget *panContainer = FormKit::addBox(this, "panContainer", rect(), kLightGrey);
+    QWidget *shpSfondo = FormKit::addBox(panContainer, "shpSfondo", QRect(0, 0, kWidth, 72), kTitleBlue);
 
     auto *imgLogo = new QLabel(shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -158,7 +149,7 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
     }
     setRows(EmptyReceiptGrid());
 
-    QWidget *shpInfo = addBox(panContainer, "shpInfo", QRect(0, kHeight - 30, kWidth, 30), kSlateBlue);
+    QWidget *shpInfo = FormKit::addBox(panContainer, "shpInfo", QRect(0, kHeight - 30, kWidth, 30), kSlateBlue);
     m_panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), shpInfo);
     m_panInfo->setObjectName(QStringLiteral("panInfo"));
     m_panInfo->setGeometry(8, 0, kWidth - 16, 30);

@@ -26,17 +26,9 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     : m_context(context)
 {
     Formats::Install();
-    setObjectName(QStringLiteral("frmMenuRicevute"));
-    setWindowTitle(QStringLiteral(" Quorvane - Emissione Ricevute"));
-    setWindowState(Qt::WindowMaximized);
-    setMinimumSize(kPanelWidth, kPanelHeight);
+    m_panel = FormKit::makeWorkArea(this, QStringLiteral("frmMenuRicevute"),
+                                    QStringLiteral(" Quorvane - Emissione Ricevute"));
     FormKit::setGradient(this, QColor(30, 80, 170), Qt::white);
-
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("panContainer"));
-    m_panel->setFixedSize(kPanelWidth, kPanelHeight);
-    m_panel->setAutoFillBackground(true);
-    m_panel->setPalette(QPalette(Qt::white));
 
     auto *imgTitolo = new QLabel(m_panel);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
@@ -101,11 +93,6 @@ void TfrmMenuRicevute::showEvent(QShowEvent *event)
     m_txtAnno->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMenuRicevute::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel->move((width() - kPanelWidth) / 2, (height() - kPanelHeight) / 2);
-}
 
 void TfrmMenuRicevute::btnApriPreventiviClick()
 {

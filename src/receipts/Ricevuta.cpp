@@ -63,15 +63,6 @@ QFrame *addRule(QWidget *sheet, const QRect &place)
     return rule;
 }
 
-QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setAutoFillBackground(true);
-    box->setPalette(QPalette(colour));
-    return box;
-}
 
 } // namespace
 
@@ -79,15 +70,8 @@ TfrmRicevuta::TfrmRicevuta(const AppContext &context)
     : m_context(context)
 {
     Formats::Install();
-    setObjectName(QStringLiteral("frmRicevuta"));
-    setWindowTitle(QStringLiteral(" Quorvane"));
-    setWindowState(Qt::WindowMaximized);
-    setMinimumSize(kPanelWidth, kPanelHeight);
+    m_panel = FormKit::makeWorkArea(this, QStringLiteral("frmRicevuta"), QStringLiteral(" Quorvane"));
     FormKit::setGradient(this, QColor(120, 140, 170), QColor(220, 228, 240));
-
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("panContainer"));
-    m_panel->setFixedSize(kPanelWidth, kPanelHeight);
     FormKit::setGradient(m_panel, QColor(150, 165, 190), QColor(225, 230, 240));
 
     m_panInfo = new QLabel(QStringLiteral("Pronto per archiviare una nuova ricevuta..."), m_panel);
@@ -97,8 +81,8 @@ TfrmRicevuta::TfrmRicevuta(const AppContext &context)
     m_panInfo->setPalette(QPalette(QColor(30, 70, 160)));
     m_panInfo->setStyleSheet(QStringLiteral("color: white; padding-left: 8px;"));
 
-    auto *shadow = addBox(m_panel, "shpOmbra", QRect(114, 104, 778, 473), QColor(60, 60, 70));
-    auto *sheet = addBox(m_panel, "shpFoglio", QRect(108, 98, 778, 473), Qt::white);
+    auto *shadow = FormKit::addBox(m_panel, "shpOmbra", QRect(114, 104, 778, 473), QColor(60, 60, 70));
+    auto *sheet = FormKit::addBox(m_panel, "shpFoglio", QRect(108, 98, 778, 473), Qt::white);
     m_hoverBackground = {this, m_panel, shadow, sheet};
     buildSheet(sheet);
     buildToolbar();
@@ -176,7 +160,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
         const QByteArray name = "txtRicevente0" + QByteArray::number(i + 1);
         addField(sheet, name.constData(), 50, QRect(204, 10 + i * 26, 330, 23));
     }
-    auto *bkgNumero = addBox(sheet, "bkgNumero", QRect(548, 8, 220, 106), QColor(245, 245, 245));
+    auto *bkgNumero = FormKit::addBox(sheet, "bkgNumero", QRect(548, 8, 220, 106), QColor(245, 245, 245));
     addPictureLabel(sheet, QStringLiteral("RICEVUTA n."), QRect(554, 22, 104, 26));
     addField(sheet, "txtNumRic", 30, QRect(660, 22, 100, 26), Qt::AlignCenter);
     addPictureLabel(sheet, QStringLiteral("Data:"), QRect(554, 66, 60, 26));
@@ -198,7 +182,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
     addField(sheet, "txtPagatore02", 250, QRect(12, 166, 754, 26));
 
     addPictureLabel(sheet, QStringLiteral("\u20AC"), QRect(10, 214, 26, 32), 16);
-    auto *bkgLettere = addBox(sheet, "bkgLettere", QRect(40, 212, 726, 36), QColor(215, 215, 215));
+    auto *bkgLettere = FormKit::addBox(sheet, "bkgLettere", QRect(40, 212, 726, 36), QColor(215, 215, 215));
     m_txtImpLettere = new QLabel(bkgLettere);
     m_txtImpLettere->setObjectName(QStringLiteral("txtImpLettere"));
     m_txtImpLettere->setGeometry(6, 4, 614, 28);
@@ -220,7 +204,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
 
     addPictureLabel(sheet, QStringLiteral("TOTALE :"), QRect(410, 376, 110, 32), 14);
     addPictureLabel(sheet, QStringLiteral("\u20AC"), QRect(522, 376, 26, 32), 16);
-    auto *bkgTotale = addBox(sheet, "bkgTotale", QRect(552, 366, 214, 50), QColor(215, 215, 215));
+    auto *bkgTotale = FormKit::addBox(sheet, "bkgTotale", QRect(552, 366, 214, 50), QColor(215, 215, 215));
     QLineEdit *importo = addField(sheet, "txtImporto", 8, QRect(558, 374, 126, 34), Qt::AlignRight | Qt::AlignVCenter);
     auto *lblBarra = new QLabel(QStringLiteral("/"), sheet);
     lblBarra->setObjectName(QStringLiteral("lblBarra"));
@@ -289,7 +273,7 @@ void TfrmRicevuta::buildToolbar()
         {"cmdGuida", "?", 34, "Visualizza la guida in linea sensibile al contesto.", nullptr},
         {"cmdEsci", "Esci", 56, "Esci da questo ambiente di lavoro.", nullptr},
     };
-    auto *toolbar = addBox(m_panel, "shpPulsanti", QRect(8, 14, kPanelWidth - 16, 56), Qt::white);
+    auto *toolbar = FormKit::addBox(m_panel, "shpPulsanti", QRect(8, 14, kPanelWidth - 16, 56), Qt::white);
     m_hoverBackground.append(toolbar);
     QList<FormKit::HoverText> hovers;
     int left = 8;
@@ -329,11 +313,6 @@ void TfrmRicevuta::buildToolbar()
     FormKit::installHoverTexts(m_panInfo, m_panel, hovers);
 }
 
-void TfrmRicevuta::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel->move((width() - kPanelWidth) / 2, (height() - kPanelHeight) / 2);
-}
 
 void TfrmRicevuta::setArchive(const QString &path, const QString &caption)
 {

@@ -47,17 +47,8 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
     : m_context(context)
 {
     Formats::Install();
-    setObjectName(QStringLiteral("frmAvvio"));
-    setWindowTitle(QStringLiteral(" Quorvane"));
-    setWindowState(Qt::WindowMaximized);
-    setMinimumSize(kPanelWidth, kPanelHeight);
+    m_panel = FormKit::makeWorkArea(this, QStringLiteral("frmAvvio"), QStringLiteral(" Quorvane"));
     FormKit::setGradient(this, QColor(30, 80, 170), Qt::white);
-
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("panContainer"));
-    m_panel->setFixedSize(kPanelWidth, kPanelHeight);
-    m_panel->setAutoFillBackground(true);
-    m_panel->setPalette(QPalette(Qt::white));
 
     auto *imgTitolo = new QLabel(m_panel);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
@@ -118,11 +109,6 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
     }
 }
 
-void TfrmAvvio::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel->move((width() - kPanelWidth) / 2, (height() - kPanelHeight) / 2);
-}
 
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {

@@ -170,6 +170,33 @@ void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn)
     }
 }
 
+QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    box->setAutoFillBackground(true);
+    box->setPalette(QPalette(colour));
+    return box;
+}
+
+QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption)
+{
+    constexpr int kWidth = 995;
+    constexpr int kHeight = 692;
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setWindowState(Qt::WindowMaximized);
+    window->setMinimumSize(kWidth, kHeight);
+    QWidget *panel = addBox(window, "panContainer", QRect(0, 0, kWidth, kHeight), Qt::white);
+    hook(window, [window, panel](QObject *watched, QEvent *event) {
+        if (watched == window && event->type() == QEvent::Resize)
+            panel->move((window->width() - kWidth) / 2, (window->height() - kHeight) / 2);
+        return false;
+    });
+    return panel;
+}
+
 void makeFixedDialog(QWidget *window, int clientWidth, int clientHeight, Qt::WindowType type)
 {
     window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <Qt>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -42,6 +43,13 @@ void setGradient(QWidget *window, const QColor &top, const QColor &bottom);
 // A link text turns orange while the mouse button is down on it or on one
 // of its icons, dark blue again when released.
 void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn);
+
+// A plain filled rectangle, used for boxes, bands and rules.
+QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour);
+
+// A work-area window: maximised, its content on a 995 x 692 panel that
+// stays centred. Returns the panel.
+QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption);
 
 // Fixed-size window without title-bar buttons, centred on the screen.
 void makeFixedDialog(QWidget *window, int clientWidth, int clientHeight,
