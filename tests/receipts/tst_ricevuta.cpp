@@ -355,6 +355,22 @@ private slots:
         QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Studio Bianchi"));
     }
 
+    void failedSettingsWriteKeepsTheEditorOpen()
+    {
+        openYear();
+        type("txtRicevente01", QStringLiteral("Studio Bianchi"));
+        // A folder standing where the settings file should be stops even root.
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
+        m_messages.clear();
+        m_editor->close();
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Error);
+        QVERIFY2(m_messages.at(0).text.contains(QStringLiteral("Quorvane.ini")), qPrintable(m_messages.at(0).text));
+        QVERIFY(m_editor->isVisible());
+        QVERIFY(!m_program->forms().frmAvvio->isVisible());
+        QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Studio Bianchi"));
+    }
+
     void unreachableArchiveGivesTheArchiveMessageAndLosesNothing()
     {
         openYear();
