@@ -294,6 +294,8 @@ void TfrmRicevuta::buildToolbar()
             connect(button, &PictureButton::clicked, this, b.action);
     }
     connect(findChild<PictureButton *>(QStringLiteral("cmdEsci")), &PictureButton::clicked, this, &QWidget::close);
+    // Finding receipts needs the receipt search, which is not here yet.
+    findChild<PictureButton *>(QStringLiteral("cmdTrova"))->setEnabled(false);
     connect(findChild<PictureButton *>(QStringLiteral("cmdEsporta")), &PictureButton::clicked, this, [this] {
         FormKit::openModal(std::make_unique<TfrmExpRic>(m_context, archivePath(), this), [](TfrmExpRic &) {});
     });
@@ -530,8 +532,8 @@ void TfrmRicevuta::cmdUltimoClick()
 
 void TfrmRicevuta::cmdAvantiClick()
 {
-    if (TextRules::Trim(m_lblPosizione->text()).isEmpty())
-        m_lblPosizione->setText(QStringLiteral("0"));
+    // A new receipt counts as position 0; the label keeps it empty so that a
+    // failed read never leaves a number that Save would try to overwrite.
     const qint64 position = TextRules::Trim(m_lblPosizione->text()).toLongLong();
     const auto count = countOf(archivePath());
     if (!count) {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -413,6 +414,80 @@ private slots:
         QVERIFY2(seen.at(0).startsWith(QStringLiteral("frmExpRic|")), qPrintable(seen.at(0)));
         QCOMPARE(seen.at(1), QStringLiteral("frmNumerazione| Impostazione inizio numerazione ricevute"));
         QVERIFY(m_editor->findChildren<QDialog *>().isEmpty());
+    }
+
+    // Runs readOnlyFolderChild in a private mount namespace where the program
+    // folder is a read-only bind mount: the only way to refuse writes to root.
+    void readOnlyProgramFolderLosesNothing()
+    {
+        fillArchive(2);
+        QFile before(archivePath());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray saved = before.readAll();
+        before.close();
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+            QSKIP("mount namespaces are not permitted here");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVANE_READONLY_FOLDER"), m_dir->path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount --make-rprivate / && mount --bind -o ro \"$1\" \"$1\" || exit 77; "
+                                    "exec \"$2\" readOnlyFolderChild"),
+                     QStringLiteral("sh"), m_dir->path(), QCoreApplication::applicationFilePath()});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        if (child.exitCode() == 77)
+            QSKIP("a read-only bind mount is not permitted here");
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestRicevuta::readOnlyFolderChild()"), output.constData());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), saved);
+    }
+
+    void readOnlyFolderChild()
+    {
+        const QString folder = qEnvironmentVariable("QUORVANE_READONLY_FOLDER");
+        if (folder.isEmpty())
+            QSKIP("run by readOnlyProgramFolderLosesNothing");
+        m_program.reset();
+        m_program = std::make_unique<Quorvane>(ProgramFolder(folder));
+        m_editor = m_program->forms().frmRicevuta;
+        m_dir = std::make_unique<QTemporaryDir>();
+        openYear();
+        m_editor->setArchive(folder + QStringLiteral("/2026.ric"), m_editor->windowTitle());
+
+        // Reading needs the archive opened for writing too, as every action does.
+        const struct
+        {
+            const char *button;
+            Messages::Kind kind;
+        } actions[] = {{"cmdNuovo", Messages::Kind::Error}, {"cmdPrimo", Messages::Kind::Warning},
+                       {"cmdUltimo", Messages::Kind::Error}, {"cmdAvanti", Messages::Kind::Error}};
+        for (const auto &action : actions) {
+            m_messages.clear();
+            click(action.button);
+            QCOMPARE(m_messages.size(), 1);
+            QCOMPARE(m_messages.at(0).kind, action.kind);
+            QCOMPARE(m_messages.at(0).text, kArchiveFailure);
+        }
+        type("txtNumRic", QStringLiteral("3"));
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+        type("txtCausale01", QStringLiteral("Affitto"));
+        m_messages.clear();
+        click("cmdSalva");
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_messages.at(0).text, kArchiveFailure);
+        QCOMPARE(label("lblPosizione"), QString());
+
+        m_messages.clear();
+        m_editor->close();
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Error);
+        QVERIFY(m_editor->isVisible());
     }
 
     void numberingWindowNormalisesAndStores_data()
