@@ -15,7 +15,7 @@ class TfrmExpRic : public QDialog
 
 public:
     // archivePath: the yearly archive open in the receipt editor.
-    TfrmExpRic(const AppContext &context, const QString &archivePath, QWidget *parent = nullptr);
+    explicit TfrmExpRic(const AppContext &context, const QString &archivePath = {}, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,9 +2,12 @@
 
 #include "archive/ArchiveFiles.h"
 #include "archive/TextRules.h"
+#include "receipts/AnteprimaRic.h"
 #include "receipts/ExpRic.h"
+#include "receipts/Logo.h"
 #include "receipts/Numerazione.h"
 #include "receipts/ReceiptRules.h"
+#include "receipts/StampaRic.h"
 #include "shell/Artwork.h"
 #include "shell/Avvio.h"
 #include "shell/Clock.h"
@@ -296,6 +299,15 @@ void TfrmRicevuta::buildToolbar()
     connect(findChild<PictureButton *>(QStringLiteral("cmdEsci")), &PictureButton::clicked, this, &QWidget::close);
     // Finding receipts needs the receipt search, which is not here yet.
     findChild<PictureButton *>(QStringLiteral("cmdTrova"))->setEnabled(false);
+    connect(findChild<PictureButton *>(QStringLiteral("cmdAnteprima")), &PictureButton::clicked, this, [this] {
+        FormKit::openModal(std::make_unique<TfrmAnteprimaRic>(m_context, fields(), this), [](TfrmAnteprimaRic &) {});
+    });
+    connect(findChild<PictureButton *>(QStringLiteral("cmdStampa")), &PictureButton::clicked, this, [this] {
+        FormKit::openModal(std::make_unique<TfrmStampaRic>(m_context, fields(), this), [](TfrmStampaRic &) {});
+    });
+    connect(findChild<PictureButton *>(QStringLiteral("cmdLogo")), &PictureButton::clicked, this, [this] {
+        FormKit::openModal(std::make_unique<TfrmLogo>(m_context, this), [](TfrmLogo &) {});
+    });
     connect(findChild<PictureButton *>(QStringLiteral("cmdEsporta")), &PictureButton::clicked, this, [this] {
         FormKit::openModal(std::make_unique<TfrmExpRic>(m_context, archivePath(), this), [](TfrmExpRic &) {});
     });

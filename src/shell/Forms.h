@@ -2,15 +2,19 @@
 
 #include "shell/ProgramFolder.h"
 
+class TfrmAnteprimaRic;
 class TfrmAvvio;
 class TfrmCambiaPassword;
+class TfrmExpRic;
 class TfrmGuida;
 class TfrmInfo;
+class TfrmLogo;
 class TfrmMenuRicevute;
 class TfrmNumerazione;
 class TfrmPassword;
 class TfrmRicevuta;
 class TfrmSplash;
+class TfrmStampaRic;
 
 // The windows created at start-up, in their order of creation. Windows reach
 // each other through here to show one and hide another.
@@ -20,11 +24,15 @@ struct Forms
     TfrmAvvio *frmAvvio = nullptr;
     TfrmRicevuta *frmRicevuta = nullptr;
     TfrmNumerazione *frmNumerazione = nullptr;
+    TfrmLogo *frmLogo = nullptr;
     TfrmGuida *frmGuida = nullptr;
     TfrmCambiaPassword *frmCambiaPassword = nullptr;
     TfrmInfo *frmInfo = nullptr;
     TfrmSplash *frmSplash = nullptr;
     TfrmMenuRicevute *frmMenuRicevute = nullptr;
+    TfrmExpRic *frmExpRic = nullptr;
+    TfrmAnteprimaRic *frmAnteprimaRic = nullptr;
+    TfrmStampaRic *frmStampaRic = nullptr;
 };
 
 // What every window is given: where the files are and who the others are.

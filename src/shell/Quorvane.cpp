@@ -1,8 +1,12 @@
 #include "shell/Quorvane.h"
 
+#include "receipts/AnteprimaRic.h"
+#include "receipts/ExpRic.h"
+#include "receipts/Logo.h"
 #include "receipts/MenuRicevute.h"
 #include "receipts/Numerazione.h"
 #include "receipts/Ricevuta.h"
+#include "receipts/StampaRic.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Guida.h"
@@ -25,11 +29,15 @@ Quorvane::Quorvane(const ProgramFolder &folder)
     m_forms.frmAvvio = create<TfrmAvvio>();
     m_forms.frmRicevuta = create<TfrmRicevuta>();
     m_forms.frmNumerazione = create<TfrmNumerazione>();
+    m_forms.frmLogo = create<TfrmLogo>();
     m_forms.frmGuida = create<TfrmGuida>();
     m_forms.frmCambiaPassword = create<TfrmCambiaPassword>();
     m_forms.frmInfo = create<TfrmInfo>();
     m_forms.frmSplash = create<TfrmSplash>();
     m_forms.frmMenuRicevute = create<TfrmMenuRicevute>();
+    m_forms.frmExpRic = create<TfrmExpRic>();
+    m_forms.frmAnteprimaRic = create<TfrmAnteprimaRic>();
+    m_forms.frmStampaRic = create<TfrmStampaRic>();
 }
 
 Quorvane::~Quorvane()

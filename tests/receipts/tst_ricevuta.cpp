@@ -410,9 +410,15 @@ private slots:
         click("cmdEsporta");
         closeNextModal();
         click("cmdNumerazione");
-        QCOMPARE(seen.size(), 2);
-        QVERIFY2(seen.at(0).startsWith(QStringLiteral("frmExpRic|")), qPrintable(seen.at(0)));
-        QCOMPARE(seen.at(1), QStringLiteral("frmNumerazione| Impostazione inizio numerazione ricevute"));
+        for (const char *button : {"cmdStampa", "cmdAnteprima", "cmdLogo"}) {
+            closeNextModal();
+            click(button);
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("frmExpRic| Esporta archivio ricevute in Microsoft Excel"),
+                                    QStringLiteral("frmNumerazione| Impostazione inizio numerazione ricevute"),
+                                    QStringLiteral("frmStampaRic| Stampa ricevuta"),
+                                    QStringLiteral("frmAnteprimaRic| Anteprima di stampa"),
+                                    QStringLiteral("frmLogo| Impostazione logo")}));
         QVERIFY(m_editor->findChildren<QDialog *>().isEmpty());
     }
 
