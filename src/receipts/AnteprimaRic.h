@@ -1,15 +1,9 @@
 #pragma once
 
-#include "archive/TSchedaRicevuta.h"
-#include "shell/Forms.h"
+#include "receipts/ReceiptPrintDialog.h"
 
-#include <QDialog>
-#include <QImage>
-
-class QLabel;
-
-// Shows the receipt as it will print, both copies on one sheet, in the preview window.
-class TfrmAnteprimaRic : public QDialog
+// Shows the receipt on screen as it will print, in the preview window.
+class TfrmAnteprimaRic : public ReceiptPrintDialog
 {
     Q_OBJECT
 
@@ -18,13 +12,5 @@ public:
                               QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void btnStampaClick();
-
-    AppContext m_context;
-    TSchedaRicevuta m_fields;
-    QImage m_logo;
-    QLabel *m_imgLogo;
+    void output(Report &report, QString *error) override;
 };

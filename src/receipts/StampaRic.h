@@ -1,15 +1,9 @@
 #pragma once
 
-#include "archive/TSchedaRicevuta.h"
-#include "shell/Forms.h"
-
-#include <QDialog>
-#include <QImage>
-
-class QLabel;
+#include "receipts/ReceiptPrintDialog.h"
 
 // Prints the receipt on screen, both copies on one sheet, through the print dialog.
-class TfrmStampaRic : public QDialog
+class TfrmStampaRic : public ReceiptPrintDialog
 {
     Q_OBJECT
 
@@ -18,13 +12,5 @@ public:
                            QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void btnStampaClick();
-
-    AppContext m_context;
-    TSchedaRicevuta m_fields;
-    QImage m_logo;
-    QLabel *m_imgLogo;
+    void output(Report &report, QString *error) override;
 };
