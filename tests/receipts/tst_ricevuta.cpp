@@ -330,6 +330,41 @@ private slots:
         QCOMPARE(count(), 2);
     }
 
+    void statusLineFollowsTheMouse()
+    {
+        openYear();
+        const auto hover = [this](const char *name) {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(m_editor->findChild<QWidget *>(QLatin1String(name)), &enter);
+            return label("panInfo");
+        };
+        QCOMPARE(hover("cmdSalva"), QStringLiteral("Salva o aggiorna la ricevuta corrente."));
+        QCOMPARE(hover("txtPagatore01"), QStringLiteral("Salva o aggiorna la ricevuta corrente."));
+        QCOMPARE(hover("cmdLogo"), QStringLiteral("Carica il logo della Ditta del beneficiario."));
+        QCOMPARE(hover("bkgLettere"), QString());
+        QCOMPARE(hover("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QCOMPARE(hover("panContainer"), QString());
+    }
+
+    void centsAreCompletedOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("one digit") << "5" << "50";
+        QTest::newRow("empty") << "" << "00";
+        QTest::newRow("two digits") << "07" << "07";
+    }
+    void centsAreCompletedOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        openYear();
+        type("txtCents", typed);
+        field("txtData")->setFocus();
+        QCOMPARE(field("txtCents")->text(), left);
+        QCOMPARE(label("txtCentLettere"), left);
+    }
+
     void enterGoesRoundTwelveFields()
     {
         openYear();
