@@ -107,7 +107,12 @@ private:
     void openYear()
     {
         TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
-        years->show();
+        TfrmAvvio *menu = m_program->forms().frmAvvio;
+        menu->show();
+        QWidget *entry = menu->findChild<QWidget *>(QStringLiteral("btnRicevute"));
+        QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, entry->rect().center());
+        QVERIFY(years->isVisible());
+        QVERIFY(!menu->isVisible());
         QCOMPARE(years->findChild<QLineEdit *>(QStringLiteral("txtAnnoPreventivi"))->text(), QStringLiteral("2026"));
         QWidget *open = years->findChild<QWidget *>(QStringLiteral("btnApriPreventivi"));
         QTest::mouseClick(open, Qt::LeftButton);
