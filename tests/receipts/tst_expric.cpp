@@ -5,6 +5,8 @@
 #include "shell/Messages.h"
 #include "shell/OpenURL.h"
 
+#include "support/DesktopLog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,12 +24,6 @@
 #include <memory>
 
 namespace {
-struct ShownMessage
-{
-    Messages::Kind kind;
-    QString text;
-};
-
 const QString kAskExport = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
@@ -133,9 +129,7 @@ class TestExpRic : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QList<ShownMessage> m_messages;
-    QList<bool> m_answers;
-    QStringList m_opened;
+    std::unique_ptr<DesktopLog> m_log;
 
     QString archivePath() const { return m_dir->filePath(QStringLiteral("2026.ric")); }
     QString xlsPath() const { return m_dir->filePath(QStringLiteral("Ricevute.xls")); }
@@ -190,21 +184,12 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_messages.clear();
-        m_answers.clear();
-        m_opened.clear();
-        // Answers are taken in order; once they run out, every box is answered Yes.
-        Messages::setHook([this](Messages::Kind kind, const QString &text) {
-            m_messages.append({kind, text});
-            return m_answers.isEmpty() ? true : m_answers.takeFirst();
-        });
-        TMisc::setOpener([this](const QString &target) { m_opened.append(target); });
+        m_log = std::make_unique<DesktopLog>();
     }
 
     void cleanup()
     {
-        Messages::setHook({});
-        TMisc::setOpener({});
+        m_log.reset();
     }
 
     void gridRowsComeFromTheRecords()
@@ -350,14 +335,14 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(g->item(1, total)->text(), QStringLiteral("99,50"));
 
-        m_answers = {true, false};
+        m_log->answers = {true, false};
         click(*window, "cmdEsporta");
-        QCOMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Question);
-        QCOMPARE(m_messages.at(0).text, kAskExport);
-        QCOMPARE(m_messages.at(1).kind, Messages::Kind::Question);
-        QCOMPARE(m_messages.at(1).text, kAskOpen);
-        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_log->messages.size(), 2);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Question);
+        QCOMPARE(m_log->messages.at(0).text, kAskExport);
+        QCOMPARE(m_log->messages.at(1).kind, Messages::Kind::Question);
+        QCOMPARE(m_log->messages.at(1).text, kAskOpen);
+        QVERIFY(m_log->opened.isEmpty());
         const QByteArray file = fileBytes(xlsPath());
         QVERIFY(file.contains("sdnum=\"1040;0;@\">saldo</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">99,50"
                               "</td></tr></table>"));
@@ -388,14 +373,14 @@ private slots:
         QFETCH(bool, opened);
         fillArchive(kTwoReceipts);
         auto window = openWindow();
-        m_answers = answers;
+        m_log->answers = answers;
         click(*window, "cmdEsporta");
         QStringList texts;
-        for (const ShownMessage &m : std::as_const(m_messages))
+        for (const ShownMessage &m : std::as_const(m_log->messages))
             texts << m.text;
         QCOMPARE(texts, asked);
         QCOMPARE(QFile::exists(xlsPath()), written);
-        QCOMPARE(m_opened, opened ? QStringList{xlsPath()} : QStringList{});
+        QCOMPARE(m_log->opened, opened ? QStringList{xlsPath()} : QStringList{});
     }
 
     void folderInTheWayGivesTheFailureMessage()
@@ -404,11 +389,11 @@ private slots:
         QVERIFY(QDir().mkdir(xlsPath()));
         auto window = openWindow();
         click(*window, "cmdEsporta");
-        QCOMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages.at(1).kind, Messages::Kind::Plain);
-        QCOMPARE(m_messages.at(1).text, kExportFailure);
+        QCOMPARE(m_log->messages.size(), 2);
+        QCOMPARE(m_log->messages.at(1).kind, Messages::Kind::Plain);
+        QCOMPARE(m_log->messages.at(1).text, kExportFailure);
         QVERIFY(QFileInfo(xlsPath()).isDir());
-        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_log->opened.isEmpty());
         QCOMPARE(stored(), kTwoReceipts);
     }
 

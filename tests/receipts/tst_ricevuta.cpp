@@ -8,6 +8,8 @@
 #include "shell/Profile.h"
 #include "shell/Quorvane.h"
 
+#include "support/DesktopLog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -20,12 +22,6 @@
 #include <memory>
 
 namespace {
-struct ShownMessage
-{
-    Messages::Kind kind;
-    QString text;
-};
-
 const QString kArchiveFailure = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
     "privilegi di scrittura nella cartella di installazione del programma.");
@@ -52,7 +48,7 @@ class TestRicevuta : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Quorvane> m_program;
-    QList<ShownMessage> m_messages;
+    std::unique_ptr<DesktopLog> m_log;
     TfrmRicevuta *m_editor = nullptr;
 
     QString archivePath() const { return m_dir->filePath(QStringLiteral("2026.ric")); }
@@ -131,11 +127,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_messages.clear();
-        Messages::setHook([this](Messages::Kind kind, const QString &text) {
-            m_messages.append({kind, text});
-            return true;
-        });
+        m_log = std::make_unique<DesktopLog>();
         m_program = std::make_unique<Quorvane>(ProgramFolder(m_dir->path()));
         m_editor = m_program->forms().frmRicevuta;
     }
@@ -143,7 +135,7 @@ private slots:
     void cleanup()
     {
         m_program.reset();
-        Messages::setHook({});
+        m_log.reset();
     }
 
     void yearSelectionOpensTheEditorOnThatYear()
@@ -165,9 +157,9 @@ private slots:
         QTest::keyClicks(year, QStringLiteral("2a0x"));
         QCOMPARE(year->text(), QStringLiteral("20"));
         QTest::mouseClick(years->findChild<QWidget *>(QStringLiteral("btnApriPreventivi")), Qt::LeftButton);
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
-        QCOMPARE(m_messages.at(0).text, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
         QVERIFY(years->isVisible());
         years->close();
         QVERIFY(m_program->forms().frmAvvio->isVisible());
@@ -197,7 +189,7 @@ private slots:
         QCOMPARE(label("lblPosizione"), QString());
         QCOMPARE(label("txtIntero"), QStringLiteral("0,00"));
         QVERIFY(QFile::exists(archivePath()));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
     }
 
     void saveNormalisesThenChecksInOrder()
@@ -228,11 +220,11 @@ private slots:
         for (const auto &step : steps) {
             if (step.fill)
                 type(step.fill, step.value);
-            m_messages.clear();
+            m_log->messages.clear();
             click("cmdSalva");
-            QCOMPARE(m_messages.size(), 1);
-            QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
-            QCOMPARE(m_messages.at(0).text, step.message);
+            QCOMPARE(m_log->messages.size(), 1);
+            QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+            QCOMPARE(m_log->messages.at(0).text, step.message);
             QCOMPARE(QApplication::focusWidget(), field(step.focus));
         }
         QCOMPARE(count(), 0);
@@ -251,11 +243,11 @@ private slots:
         type("txtCents", QStringLiteral("5"));
         QCOMPARE(label("txtCentLettere"), QStringLiteral("5"));
         type("txtRicevente01", QStringLiteral("Studio Bianchi"));
-        m_messages.clear();
+        m_log->messages.clear();
         click("cmdSalva");
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Information);
-        QCOMPARE(m_messages.at(0).text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Information);
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
         QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
         QCOMPARE(field("txtCents")->text(), QStringLiteral("50"));
         QCOMPARE(label("txtIntero"), QStringLiteral("120,50"));
@@ -278,9 +270,9 @@ private slots:
         QCOMPARE(at(1026), QByteArray("Lezioni di piano"));
 
         type("txtCausale02", QStringLiteral("mese di gennaio"));
-        m_messages.clear();
+        m_log->messages.clear();
         click("cmdSalva");
-        QCOMPARE(m_messages.at(0).text, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
         QCOMPARE(count(), 1);
         QCOMPARE(stored(1).Causale02, QStringLiteral("mese di gennaio"));
     }
@@ -289,9 +281,9 @@ private slots:
     {
         openYear();
         click("cmdPrimo");
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).text, QStringLiteral("L'archivio non contiene nessuna ricevuta."));
-        m_messages.clear();
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("L'archivio non contiene nessuna ricevuta."));
+        m_log->messages.clear();
 
         fillArchive(3);
         click("cmdAvanti");
@@ -307,7 +299,7 @@ private slots:
         click("cmdIndietro");
         QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
         QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Pagatore 2"));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
 
         click("cmdNuovo");
         click("cmdIndietro");
@@ -319,19 +311,19 @@ private slots:
         fillArchive(2);
         openYear();
         click("cmdDuplica");
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
-        QVERIFY(m_messages.at(0).text.startsWith(QStringLiteral("Attenzione: questa funzione serve a duplicare")));
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QVERIFY(m_log->messages.at(0).text.startsWith(QStringLiteral("Attenzione: questa funzione serve a duplicare")));
         click("cmdUltimo");
-        m_messages.clear();
+        m_log->messages.clear();
         click("cmdDuplica");
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Information);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Information);
         QCOMPARE(label("lblPosizione"), QString());
         QCOMPARE(field("txtNumRic")->text(), QString());
         QCOMPARE(field("txtData")->text(), QStringLiteral("12/12/2026"));
         QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Pagatore 2"));
-        m_messages.clear();
+        m_log->messages.clear();
         click("cmdSalva");
-        QCOMPARE(m_messages.at(0).text, QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero progressivo della ricevuta."));
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero progressivo della ricevuta."));
         QCOMPARE(count(), 2);
     }
 
@@ -402,11 +394,11 @@ private slots:
         type("txtRicevente01", QStringLiteral("Studio Bianchi"));
         // A folder standing where the settings file should be stops even root.
         QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
-        m_messages.clear();
+        m_log->messages.clear();
         m_editor->close();
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Error);
-        QVERIFY2(m_messages.at(0).text.contains(QStringLiteral("Quorvane.ini")), qPrintable(m_messages.at(0).text));
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Error);
+        QVERIFY2(m_log->messages.at(0).text.contains(QStringLiteral("Quorvane.ini")), qPrintable(m_log->messages.at(0).text));
         QVERIFY(m_editor->isVisible());
         QVERIFY(!m_program->forms().frmAvvio->isVisible());
         QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Studio Bianchi"));
@@ -418,18 +410,18 @@ private slots:
         // A folder where the archive should be: no user, root included, can open it.
         QVERIFY(QDir().mkpath(archivePath()));
         click("cmdNuovo");
-        QCOMPARE(m_messages.last().kind, Messages::Kind::Error);
-        QCOMPARE(m_messages.last().text, kArchiveFailure);
+        QCOMPARE(m_log->messages.last().kind, Messages::Kind::Error);
+        QCOMPARE(m_log->messages.last().text, kArchiveFailure);
         type("txtNumRic", QStringLiteral("9"));
         type("txtPagatore01", QStringLiteral("Mario Rossi"));
         type("txtCausale01", QStringLiteral("Affitto"));
         click("cmdSalva");
-        QCOMPARE(m_messages.last().kind, Messages::Kind::Warning);
-        QCOMPARE(m_messages.last().text, kArchiveFailure);
+        QCOMPARE(m_log->messages.last().kind, Messages::Kind::Warning);
+        QCOMPARE(m_log->messages.last().text, kArchiveFailure);
         QCOMPARE(label("lblPosizione"), QString());
         QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Mario Rossi"));
         click("cmdUltimo");
-        QCOMPARE(m_messages.last().kind, Messages::Kind::Error);
+        QCOMPARE(m_log->messages.last().kind, Messages::Kind::Error);
         QVERIFY(QFileInfo(archivePath()).isDir());
     }
 
@@ -513,26 +505,26 @@ private slots:
         } actions[] = {{"cmdNuovo", Messages::Kind::Error}, {"cmdPrimo", Messages::Kind::Warning},
                        {"cmdUltimo", Messages::Kind::Error}, {"cmdAvanti", Messages::Kind::Error}};
         for (const auto &action : actions) {
-            m_messages.clear();
+            m_log->messages.clear();
             click(action.button);
-            QCOMPARE(m_messages.size(), 1);
-            QCOMPARE(m_messages.at(0).kind, action.kind);
-            QCOMPARE(m_messages.at(0).text, kArchiveFailure);
+            QCOMPARE(m_log->messages.size(), 1);
+            QCOMPARE(m_log->messages.at(0).kind, action.kind);
+            QCOMPARE(m_log->messages.at(0).text, kArchiveFailure);
         }
         type("txtNumRic", QStringLiteral("3"));
         type("txtPagatore01", QStringLiteral("Mario Rossi"));
         type("txtCausale01", QStringLiteral("Affitto"));
-        m_messages.clear();
+        m_log->messages.clear();
         click("cmdSalva");
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Warning);
-        QCOMPARE(m_messages.at(0).text, kArchiveFailure);
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_log->messages.at(0).text, kArchiveFailure);
         QCOMPARE(label("lblPosizione"), QString());
 
-        m_messages.clear();
+        m_log->messages.clear();
         m_editor->close();
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Error);
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Error);
         QVERIFY(m_editor->isVisible());
     }
 

@@ -10,6 +10,8 @@
 #include "shell/Profile.h"
 #include "shell/Quorvane.h"
 
+#include "support/DesktopLog.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +24,6 @@
 #include <memory>
 
 namespace {
-
-struct ShownMessage
-{
-    Messages::Kind kind;
-    QString text;
-};
 
 // Closes the next modal dialog that appears, after letting a check look at it.
 void onNextModal(std::function<void(QWidget *)> check)
@@ -57,8 +53,7 @@ class TestShellWindows : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Quorvane> m_program;
-    QList<ShownMessage> m_messages;
-    QStringList m_opened;
+    std::unique_ptr<DesktopLog> m_log;
 
     template <typename T>
     T *find(QWidget *window, const char *name)
@@ -81,13 +76,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         writePassword(QStringLiteral("quadrifogliato"));
-        m_messages.clear();
-        m_opened.clear();
-        Messages::setHook([this](Messages::Kind kind, const QString &text) {
-            m_messages.append({kind, text});
-            return true;
-        });
-        TMisc::setOpener([this](const QString &target) { m_opened.append(target); });
+        m_log = std::make_unique<DesktopLog>();
         m_program = std::make_unique<Quorvane>(ProgramFolder(m_dir->path()));
         m_program->start();
         QVERIFY(QTest::qWaitForWindowExposed(m_program->forms().frmPassword));
@@ -96,8 +85,7 @@ private slots:
     void cleanup()
     {
         m_program.reset();
-        Messages::setHook({});
-        TMisc::setOpener({});
+        m_log.reset();
     }
 
     void onlyTheLoginWindowIsShownAtStart()
@@ -133,7 +121,7 @@ private slots:
             QTest::keyClick(login->txtPassword(), Qt::Key_Return);
         else
             click(find<QPushButton>(login, "cmdOK"));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
         QVERIFY(m_program->forms().frmAvvio->isVisible());
         QVERIFY(!login->isVisible());
     }
@@ -143,9 +131,9 @@ private slots:
         TfrmPassword *login = m_program->forms().frmPassword;
         QTest::keyClicks(login->txtPassword(), QStringLiteral("quadrifoglio"));
         QTest::keyClick(login->txtPassword(), Qt::Key_Enter);
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.at(0).kind, Messages::Kind::Plain);
-        QCOMPARE(m_messages.at(0).text, QStringLiteral("Attenzione: password errata."));
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Plain);
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("Attenzione: password errata."));
         QCOMPARE(login->txtPassword()->text(), QString());
         QVERIFY(login->isVisible());
         QVERIFY(!m_program->forms().frmAvvio->isVisible());
@@ -157,7 +145,7 @@ private slots:
         QTest::keyClicks(login->txtPassword(), QStringLiteral("   "));
         QVERIFY(!find<QPushButton>(login, "cmdOK")->isEnabled());
         QTest::keyClick(login->txtPassword(), Qt::Key_Return);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
     }
 
     void damagedPasswordFileKeepsTheTypedText()
@@ -169,8 +157,8 @@ private slots:
         TfrmPassword *login = m_program->forms().frmPassword;
         QTest::keyClicks(login->txtPassword(), QStringLiteral("quadrifogliato"));
         QTest::keyClick(login->txtPassword(), Qt::Key_Return);
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.at(0).text.startsWith(QStringLiteral("Attenzione: si è verificato un errore durante la "
+        QCOMPARE(m_log->messages.size(), 1);
+        QVERIFY(m_log->messages.at(0).text.startsWith(QStringLiteral("Attenzione: si è verificato un errore durante la "
                                                                 "procedura di lettura della password.")));
         QCOMPARE(login->txtPassword()->text(), QStringLiteral("quadrifogliato"));
     }
@@ -200,10 +188,10 @@ private slots:
         QTest::keyClicks(confirm, QStringLiteral("segreta1"));
         QTest::keyClick(confirm, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), oldField);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_log->messages.isEmpty());
 
         click(ok);
-        QCOMPARE(m_messages.last().text, QStringLiteral("Attenzione: la nuova password non è stata confermata "
+        QCOMPARE(m_log->messages.last().text, QStringLiteral("Attenzione: la nuova password non è stata confermata "
                                                         "correttamente. E' necessario reinserire entrambi i valori."));
         QCOMPARE(newField->text(), QString());
         QCOMPARE(confirm->text(), QString());
@@ -212,7 +200,7 @@ private slots:
         QTest::keyClicks(newField, QStringLiteral("Segreta1"));
         QTest::keyClicks(confirm, QStringLiteral("Segreta1"));
         click(ok);
-        QCOMPARE(m_messages.last().text, QStringLiteral("Modifica della password completata con successo."));
+        QCOMPARE(m_log->messages.last().text, QStringLiteral("Modifica della password completata con successo."));
         QVERIFY(!change->isVisible());
         QVERIFY(forms.frmPassword->isVisible());
 
@@ -231,7 +219,7 @@ private slots:
         QTest::keyClicks(find<QLineEdit>(change, "txtPasswordNew"), QStringLiteral("x"));
         QTest::keyClicks(find<QLineEdit>(change, "txtConferma"), QStringLiteral("x"));
         click(find<QPushButton>(change, "cmdOK"));
-        QCOMPARE(m_messages.last().text, QStringLiteral("Attenzione: vecchia password errata."));
+        QCOMPARE(m_log->messages.last().text, QStringLiteral("Attenzione: vecchia password errata."));
         QCOMPARE(find<QLineEdit>(change, "txtPasswordOld")->text(), QString());
         QVERIFY(change->isVisible());
 
@@ -258,25 +246,25 @@ private slots:
         });
         click(find<QWidget>(menu, "imgGuida"));
         QTRY_VERIFY(first.isNull());
-        QCOMPARE(m_opened, QStringList{m_dir->filePath(QStringLiteral("Guida.pdf"))});
+        QCOMPARE(m_log->opened, QStringList{m_dir->filePath(QStringLiteral("Guida.pdf"))});
 
         onNextModal([&](QWidget *modal) {
             QCOMPARE(modal->windowTitle(), QStringLiteral(" Informazioni su Quorvane"));
             click(modal->findChild<QWidget *>(QStringLiteral("imgEmail")));
         });
         click(find<QWidget>(menu, "imgInfo"));
-        QCOMPARE(m_opened.last(), TfrmInfo::mailLink());
-        QVERIFY(m_opened.last().startsWith(QStringLiteral("mailto:")));
-        QVERIFY(m_opened.last().endsWith(QStringLiteral("&body=Salve, desidererei avere le seguenti informazioni "
+        QCOMPARE(m_log->opened.last(), TfrmInfo::mailLink());
+        QVERIFY(m_log->opened.last().startsWith(QStringLiteral("mailto:")));
+        QVERIFY(m_log->opened.last().endsWith(QStringLiteral("&body=Salve, desidererei avere le seguenti informazioni "
                                                         "sul software in oggetto:")));
 
         onNextModal([&](QWidget *modal) { click(modal->findChild<QWidget *>(QStringLiteral("lnkWeb"))); });
         click(find<QWidget>(menu, "imgCopyright"));
-        const QString site = m_opened.last();
+        const QString site = m_log->opened.last();
         QVERIFY(site.startsWith(QStringLiteral("https://")));
 
         click(find<QWidget>(menu, "imgSito"));
-        QCOMPARE(m_opened.last(), site);
+        QCOMPARE(m_log->opened.last(), site);
         QVERIFY(menu->isVisible());
     }
 
