@@ -107,10 +107,17 @@ void TfrmPassword::cmdOKClick()
     }
 }
 
+void TfrmPassword::closeEvent(QCloseEvent *event)
+{
+    // Hiding after a correct password is not closing: only leaving this
+    // window ends the program.
+    QWidget::closeEvent(event);
+    QApplication::quit();
+}
+
 void TfrmPassword::cmdEsciClick()
 {
     close();
-    QApplication::quit();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()
