@@ -1,6 +1,7 @@
 #include "receipts/ReceiptPrint.h"
 
 #include "archive/TSchedaRicevuta.h"
+#include "archive/TextRules.h"
 #include "receipts/ReceiptArtwork.h"
 
 #include <QImageReader>
@@ -19,19 +20,19 @@ void fillCopy(Report &report, const QString &suffix, const TSchedaRicevuta &f, c
         report.Find(QLatin1String(name) + suffix).SetText(text);
     };
     report.Find(QStringLiteral("imgLogo") + suffix).SetPicture(logo);
-    set("txtNumRic", QStringLiteral("Ricevuta n. ") + f.NumRic.trimmed());
-    set("txtData", QStringLiteral("Data:  ") + f.Data.trimmed());
-    set("txtRicevente01", f.Ricevente01.trimmed());
-    set("txtRicevente02", f.Ricevente02.trimmed());
-    set("txtRicevente03", f.Ricevente03.trimmed());
-    set("txtRicevente04", f.Ricevente04.trimmed());
-    set("txtPagatore01", f.Pagatore01.trimmed());
-    set("txtPagatore02", f.Pagatore02.trimmed());
-    set("txtCausale01", f.Causale01.trimmed());
-    set("txtCausale02", f.Causale02.trimmed());
-    set("txtImpLettere", f.ImpLettere.trimmed() + QLatin1Char('/') + f.CentLettere.trimmed());
-    set("txtImporto", f.Importo.trimmed());
-    set("txtCents", f.Cents.trimmed());
+    set("txtNumRic", QStringLiteral("Ricevuta n. ") + TextRules::Trim(f.NumRic));
+    set("txtData", QStringLiteral("Data:  ") + TextRules::Trim(f.Data));
+    set("txtRicevente01", TextRules::Trim(f.Ricevente01));
+    set("txtRicevente02", TextRules::Trim(f.Ricevente02));
+    set("txtRicevente03", TextRules::Trim(f.Ricevente03));
+    set("txtRicevente04", TextRules::Trim(f.Ricevente04));
+    set("txtPagatore01", TextRules::Trim(f.Pagatore01));
+    set("txtPagatore02", TextRules::Trim(f.Pagatore02));
+    set("txtCausale01", TextRules::Trim(f.Causale01));
+    set("txtCausale02", TextRules::Trim(f.Causale02));
+    set("txtImpLettere", TextRules::Trim(f.ImpLettere) + QLatin1Char('/') + TextRules::Trim(f.CentLettere));
+    set("txtImporto", TextRules::Trim(f.Importo));
+    set("txtCents", TextRules::Trim(f.Cents));
 }
 
 } // namespace

@@ -102,6 +102,7 @@ class TestStampaRic : public QObject
 
 private slots:
     void initTestCase();
+    void filledTextsAreExact();
     void sheetTexts_data();
     void sheetTexts();
     void longPayerIsCutAtTheBoxEdge();
@@ -139,6 +140,27 @@ QString TestStampaRic::printed(const TSchedaRicevuta &fields, const QImage &logo
     if (!report->ExportPdf(path, &error))
         qFatal("ExportPdf: %s", qPrintable(error));
     return path;
+}
+
+// pdftotext splits on blanks, so the exact texts are checked on the layout.
+void TestStampaRic::filledTextsAreExact()
+{
+    QString error;
+    std::optional<Report> report = LoadReceiptLayout(&error);
+    QVERIFY2(report, qPrintable(error));
+    TSchedaRicevuta fields = sample();
+    fields.Pagatore02 = QStringLiteral("\t Via Roma 1 \r\n");
+    FillReceiptLayout(*report, fields, ReceiptArtwork::defaultLogo());
+    for (const QString suffix : {QString(), QStringLiteral("_B")}) {
+        QCOMPARE(report->Find(QStringLiteral("txtNumRic") + suffix).text(), QStringLiteral("Ricevuta n. 7/2026"));
+        QCOMPARE(report->Find(QStringLiteral("txtData") + suffix).text(), QStringLiteral("Data:  01/03/2026"));
+        QCOMPARE(report->Find(QStringLiteral("txtImpLettere") + suffix).text(), QStringLiteral("CENTOVENTI/50"));
+        QCOMPARE(report->Find(QStringLiteral("txtPagatore02") + suffix).text(), QStringLiteral("Via Roma 1"));
+    }
+    FillReceiptLayout(*report, TSchedaRicevuta{}, ReceiptArtwork::defaultLogo());
+    QCOMPARE(report->Find(QStringLiteral("txtNumRic")).text(), QStringLiteral("Ricevuta n. "));
+    QCOMPARE(report->Find(QStringLiteral("txtData_B")).text(), QStringLiteral("Data:  "));
+    QCOMPARE(report->Find(QStringLiteral("txtImpLettere")).text(), QStringLiteral("/"));
 }
 
 void TestStampaRic::sheetTexts_data()
