@@ -164,6 +164,20 @@ QPixmap banner(Icon which, int width, int height, const QString &title, const QS
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(kSteelBlue, 2));
     p.drawRect(QRectF(1, 1, width - 2, height - 2));
+    // A short band keeps everything beside the icon; a tall one puts the text below it.
+    if (height < 110 && redLine.isEmpty() && !lines.isEmpty()) {
+        const int iconSize = qMin(48, height - 16);
+        p.drawPixmap(8, (height - iconSize) / 2, icon(which, iconSize, iconSize));
+        const int left = iconSize + 18;
+        p.setPen(kNavy);
+        p.setFont(font(13, true));
+        p.drawText(QRect(left, 4, width - left - 8, 24), Qt::AlignVCenter | Qt::AlignLeft, title);
+        p.setPen(Qt::black);
+        p.setFont(font(8));
+        p.drawText(QRect(left, 28, width - left - 8, height - 32), Qt::TextWordWrap | Qt::AlignLeft,
+                   lines.join(QLatin1Char(' ')));
+        return pixmap;
+    }
     const int iconSize = qMin(64, height / 2);
     p.drawPixmap(12, 12, icon(which, iconSize, iconSize));
     p.setPen(kNavy);
