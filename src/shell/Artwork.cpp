@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -221,6 +222,10 @@ QPixmap programTitle(int width, int height)
     f.setLetterSpacing(QFont::PercentageSpacing, 112);
     QPainterPath path;
     path.addText(0, 0, f, QStringLiteral("QUORVANE"));
+    // Shrunk to fit a narrow picture, never stretched.
+    const QRectF natural = path.boundingRect();
+    const qreal scale = qMin<qreal>(1.0, width * 0.95 / natural.width());
+    path = QTransform::fromScale(scale, scale).map(path);
     const QRectF bounds = path.boundingRect();
     path.translate((width - bounds.width()) / 2 - bounds.left(), (height - bounds.height()) / 2 - bounds.top());
     QLinearGradient fill(0, 0, 0, height);

@@ -24,6 +24,20 @@ TfrmInfo::TfrmInfo(const AppContext &, QWidget *parent)
                                          {QStringLiteral("Quorvane: ricevute generiche di pagamento, archivio "
                                                          "pagatori e riepilogo incassi.")}));
 
+    auto *lblDescrizione = new QLabel(
+        QStringLiteral("Quorvane versione %1\n\nEmissione di ricevute generiche di pagamento in duplice copia, "
+                       "archivio dei pagatori con verifica di codice fiscale, partita IVA, carta di credito e "
+                       "IBAN, riepilogo degli incassi ed esportazione in formato foglio elettronico.\n\n"
+                       "Tutti gli archivi risiedono nella cartella del programma: copiarla significa farne una "
+                       "copia di sicurezza completa.")
+            .arg(QStringLiteral(QUORVANE_VERSION)),
+        this);
+    lblDescrizione->setObjectName(QStringLiteral("lblDescrizione"));
+    lblDescrizione->setGeometry(24, 160, 425, 220);
+    lblDescrizione->setWordWrap(true);
+    lblDescrizione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDescrizione->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+
     auto *lblContatti = new QLabel(QStringLiteral("Per informazioni, suggerimenti e assistenza scrivere a:"), this);
     lblContatti->setObjectName(QStringLiteral("lblContatti"));
     lblContatti->setGeometry(24, 420, 425, 20);

@@ -151,7 +151,7 @@ void TestStampaRic::filledTextsAreExact()
     TSchedaRicevuta fields = sample();
     fields.Pagatore02 = QStringLiteral("\t Via Roma 1 \r\n");
     FillReceiptLayout(*report, fields, ReceiptArtwork::defaultLogo());
-    for (const QString suffix : {QString(), QStringLiteral("_B")}) {
+    for (const QString &suffix : {QString(), QStringLiteral("_B")}) {
         QCOMPARE(report->Find(QStringLiteral("txtNumRic") + suffix).text(), QStringLiteral("Ricevuta n. 7/2026"));
         QCOMPARE(report->Find(QStringLiteral("txtData") + suffix).text(), QStringLiteral("Data:  01/03/2026"));
         QCOMPARE(report->Find(QStringLiteral("txtImpLettere") + suffix).text(), QStringLiteral("CENTOVENTI/50"));
