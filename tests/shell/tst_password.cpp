@@ -95,6 +95,14 @@ private slots:
         QCOMPARE(PasswordRules::CheckLogin(m_file, typed), accepted ? Login::Accepted : Login::Rejected);
     }
 
+    void installedFileOpensWithTheFirstAccessPassword()
+    {
+        const QString installed = QStringLiteral(QUORVANE_PROGRAM_DIR "/unins000.dll");
+        QCOMPARE(PasswordRules::CheckLogin(installed, QStringLiteral("quadrifogliato")), Login::Accepted);
+        QCOMPARE(Profile(installed).Read(PasswordRules::kSection, PasswordRules::kKey),
+                 QStringLiteral("72FA51B396942104FD3A5A5CDEB1"));
+    }
+
     void missingOrDamagedFile()
     {
         QCOMPARE(PasswordRules::CheckLogin(m_file, QStringLiteral("quadrifogliato")), Login::Rejected);
