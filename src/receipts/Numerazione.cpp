@@ -16,13 +16,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace {
-QString settingsPath(const AppContext &context)
-{
-    return context.folder.file(QStringLiteral("Quorvane.ini"));
-}
-} // namespace
-
 TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
@@ -83,7 +76,7 @@ void TfrmNumerazione::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (TextRules::Trim(m_lblMemory->text()) == QLatin1String("ricevute")) {
-        m_txtInizio->setText(Profile(settingsPath(m_context))
+        m_txtInizio->setText(Profile(m_context.folder.settingsFile())
                                  .Read(ReceiptRules::kNumberingSection, ReceiptRules::kStartKey));
     }
     if (TextRules::Trim(m_txtInizio->text()).isEmpty())
@@ -102,7 +95,7 @@ void TfrmNumerazione::btnApplicaClick()
     txtInizioExit();
     if (TextRules::Trim(m_lblMemory->text()) == QLatin1String("ricevute")) {
         QString error;
-        if (!Profile(settingsPath(m_context))
+        if (!Profile(m_context.folder.settingsFile())
                  .Write(ReceiptRules::kNumberingSection, ReceiptRules::kStartKey,
                         TextRules::Trim(m_txtInizio->text()), &error)) {
             Messages::Error(this, error);

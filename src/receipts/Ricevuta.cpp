@@ -37,11 +37,6 @@ const QString kArchiveFailure = QStringLiteral(
     "privilegi di scrittura nella cartella di installazione del programma.");
 const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna ricevuta.");
 
-QString settingsPath(const AppContext &context)
-{
-    return context.folder.file(QStringLiteral("Quorvane.ini"));
-}
-
 QString textOf(const QWidget *control)
 {
     if (const auto *field = qobject_cast<const QLineEdit *>(control))
@@ -66,6 +61,16 @@ QFrame *addRule(QWidget *sheet, const QRect &place)
     return rule;
 }
 
+
+// Opens the archive just long enough to count it.
+std::optional<qint64> countOf(const QString &path)
+{
+    ReceiptArchive archive(path);
+    qint64 count = 0;
+    const bool counted = archive.Open() && archive.Count(&count);
+    archive.Close();
+    return counted ? std::optional<qint64>(count) : std::nullopt;
+}
 
 } // namespace
 
@@ -362,7 +367,7 @@ void TfrmRicevuta::focusField(const char *name)
 void TfrmRicevuta::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    const Profile settings(settingsPath(m_context));
+    const Profile settings(m_context.folder.settingsFile());
     for (int i = 1; i <= 4; ++i) {
         findChild<QLineEdit *>(QStringLiteral("txtRicevente0%1").arg(i))
             ->setText(settings.Read(ReceiptRules::kReceiverSection, ReceiptRules::ReceiverKey(i)));
@@ -401,21 +406,18 @@ void TfrmRicevuta::archiveFailure(bool warningKind)
 
 void TfrmRicevuta::cmdNuovoClick()
 {
-    QString start = TextRules::Trim(Profile(settingsPath(m_context))
+    QString start = TextRules::Trim(Profile(m_context.folder.settingsFile())
                                         .Read(ReceiptRules::kNumberingSection, ReceiptRules::kStartKey));
     if (start.isEmpty())
         start = QStringLiteral("1");
     m_lblInizio->setText(start);
-    ReceiptArchive archive(archivePath());
-    qint64 count = 0;
-    const bool counted = archive.Open() && archive.Count(&count);
-    archive.Close();
-    if (!counted) {
+    const auto count = countOf(archivePath());
+    if (!count) {
         archiveFailure(false);
         return;
     }
     clearReceipt();
-    const auto number = ReceiptRules::ProposedNumber(start, count);
+    const auto number = ReceiptRules::ProposedNumber(start, *count);
     if (!number) {
         archiveFailure(false);
         return;
@@ -506,18 +508,6 @@ bool TfrmRicevuta::loadRecord(qint64 number, bool warningKind)
     return true;
 }
 
-namespace {
-// Opens the archive just long enough to count it.
-std::optional<qint64> countOf(const QString &path)
-{
-    ReceiptArchive archive(path);
-    qint64 count = 0;
-    const bool counted = archive.Open() && archive.Count(&count);
-    archive.Close();
-    return counted ? std::optional<qint64>(count) : std::nullopt;
-}
-} // namespace
-
 void TfrmRicevuta::cmdPrimoClick()
 {
     const auto count = countOf(archivePath());
@@ -598,7 +588,7 @@ void TfrmRicevuta::txtCentsExit()
 
 bool TfrmRicevuta::writeReceiverLines()
 {
-    const Profile settings(settingsPath(m_context));
+    const Profile settings(m_context.folder.settingsFile());
     for (int i = 1; i <= 4; ++i) {
         const QString line = TextRules::Trim(findChild<QLineEdit *>(QStringLiteral("txtRicevente0%1").arg(i))->text());
         QString error;

@@ -15,6 +15,8 @@ public:
 
     const QString &path() const { return m_path; }
     QString file(const QString &name) const { return m_path + name; }
+    // The settings file, Quorvane.ini.
+    QString settingsFile() const { return file(QStringLiteral("Quorvane.ini")); }
 
 private:
     QString m_path;
