@@ -4,7 +4,6 @@
 #include "archive/TextRules.h"
 #include "receipts/Ricevuta.h"
 #include "shell/Artwork.h"
-#include "shell/Avvio.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Formats.h"

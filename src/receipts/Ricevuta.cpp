@@ -9,7 +9,6 @@
 #include "receipts/ReceiptRules.h"
 #include "receipts/StampaRic.h"
 #include "shell/Artwork.h"
-#include "shell/Avvio.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
 #include "shell/Formats.h"

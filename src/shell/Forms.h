@@ -2,8 +2,9 @@
 
 #include "shell/ProgramFolder.h"
 
+class QWidget;
+
 class TfrmAnteprimaRic;
-class TfrmAvvio;
 class TfrmCambiaPassword;
 class TfrmExpRic;
 class TfrmGuida;
@@ -21,7 +22,8 @@ class TfrmStampaRic;
 struct Forms
 {
     TfrmPassword *frmPassword = nullptr;
-    TfrmAvvio *frmAvvio = nullptr;
+    // The start menu is above every work area; they only show it again.
+    QWidget *frmAvvio = nullptr;
     TfrmRicevuta *frmRicevuta = nullptr;
     TfrmNumerazione *frmNumerazione = nullptr;
     TfrmLogo *frmLogo = nullptr;

@@ -103,7 +103,7 @@ private:
     void openYear()
     {
         TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
-        TfrmAvvio *menu = m_program->forms().frmAvvio;
+        QWidget *menu = m_program->forms().frmAvvio;
         menu->show();
         QWidget *entry = menu->findChild<QWidget *>(QStringLiteral("btnRicevute"));
         QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, entry->rect().center());

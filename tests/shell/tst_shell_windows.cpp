@@ -230,7 +230,7 @@ private slots:
 
     void startMenuOpensFreshHelpWindowsAndTheWebSite()
     {
-        TfrmAvvio *menu = m_program->forms().frmAvvio;
+        QWidget *menu = m_program->forms().frmAvvio;
         menu->show();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
 
