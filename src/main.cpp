@@ -2,12 +2,20 @@
 #include "shell/Quorvane.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
     Quorvane::requestSoftwareRendering();
     QApplication app(argc, argv);
-    Quorvane program(ProgramFolder::ofApplication());
+    Quorvane::installItalianTranslation();
+    // Without its own folder the program would read and write somewhere else.
+    const std::optional<ProgramFolder> folder = ProgramFolder::ofApplication();
+    if (!folder) {
+        QMessageBox::critical(nullptr, QStringLiteral(" Quorvane"), kProgramFolderUnknownMessage);
+        return 1;
+    }
+    Quorvane program(*folder);
     program.start();
     return app.exec();
 }

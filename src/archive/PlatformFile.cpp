@@ -42,22 +42,18 @@ QString systemError()
 
 #endif
 
-} // namespace
-
-namespace PlatformFile {
-
-bool lockExclusive(QFile &file, QString *error)
+bool lock(QFile &file, bool exclusive, QString *error)
 {
 #ifdef Q_OS_WIN
     OVERLAPPED where{};
     where.OffsetHigh = kLockOffsetHigh;
-    if (LockFileEx(nativeHandle(file), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where))
+    if (LockFileEx(nativeHandle(file), exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, 1, 0, &where))
         return true;
 #else
     int rc;
 #if defined(F_OFD_SETLKW)
     struct flock whole{};
-    whole.l_type = F_WRLCK;
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
     whole.l_whence = SEEK_SET;
     do {
         rc = ::fcntl(file.handle(), F_OFD_SETLKW, &whole);
@@ -65,7 +61,7 @@ bool lockExclusive(QFile &file, QString *error)
 #else
     // flock() locks belong to the open file as well.
     do {
-        rc = ::flock(file.handle(), LOCK_EX);
+        rc = ::flock(file.handle(), exclusive ? LOCK_EX : LOCK_SH);
     } while (rc == -1 && errno == EINTR);
 #endif
     if (rc == 0)
@@ -74,6 +70,20 @@ bool lockExclusive(QFile &file, QString *error)
     if (error)
         *error = systemError();
     return false;
+}
+
+} // namespace
+
+namespace PlatformFile {
+
+bool lockExclusive(QFile &file, QString *error)
+{
+    return lock(file, true, error);
+}
+
+bool lockShared(QFile &file, QString *error)
+{
+    return lock(file, false, error);
 }
 
 void unlock(QFile &file)

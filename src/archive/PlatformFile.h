@@ -13,6 +13,9 @@ namespace PlatformFile {
 // belongs to this open file, not to the process, so two opens of one file
 // exclude each other even within a process; closing the file releases it.
 bool lockExclusive(QFile &file, QString *error);
+// Waits for, then holds, a shared lock: readers share it, and a writer's
+// exclusive lock waits for them as they wait for it.
+bool lockShared(QFile &file, QString *error);
 void unlock(QFile &file);
 
 // The size as the file system has it now, not as cached by Qt.

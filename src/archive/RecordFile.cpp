@@ -11,21 +11,24 @@ namespace {
 // Records read by one system call during a scan.
 constexpr qint64 kScanBlockRecords = 64;
 
-// Holds the file's exclusive lock for the life of the object.
-class ExclusiveLock
+// Holds one of the file's locks for the life of the object: the exclusive
+// one while writing, a shared one while reading.
+class FileLock
 {
 public:
-    explicit ExclusiveLock(QFile &file) : m_file(file)
+    enum Kind { Shared, Exclusive };
+    FileLock(QFile &file, Kind kind) : m_file(file)
     {
-        m_locked = PlatformFile::lockExclusive(file, &m_error);
+        m_locked = kind == Exclusive ? PlatformFile::lockExclusive(file, &m_error)
+                                     : PlatformFile::lockShared(file, &m_error);
     }
-    ~ExclusiveLock()
+    ~FileLock()
     {
         if (m_locked)
             PlatformFile::unlock(m_file);
     }
-    ExclusiveLock(const ExclusiveLock &) = delete;
-    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
 
     bool locked() const { return m_locked; }
     const QString &error() const { return m_error; }
@@ -78,8 +81,14 @@ bool RecordFile::Read(qint64 number, QByteArray *record)
 {
     const QString what = QStringLiteral("read record %1 of").arg(number);
     m_error.clear();
+    if (!checkOpen(what))
+        return false;
+    // A writer holds the exclusive lock, so the record is never half overwritten.
+    FileLock lock(m_file, FileLock::Shared);
+    if (!lock.locked())
+        return fail(what, lock.error());
     qint64 count = 0;
-    if (!checkOpen(what) || !countRecords(what, &count))
+    if (!countRecords(what, &count))
         return false;
     if (number < 1 || number > count)
         return fail(what, QStringLiteral("the file holds %1 records").arg(count));
@@ -99,7 +108,7 @@ bool RecordFile::Overwrite(qint64 number, QByteArrayView record)
     m_error.clear();
     if (!checkOpen(what) || !checkRecordSize(what, record))
         return false;
-    ExclusiveLock lock(m_file);
+    FileLock lock(m_file, FileLock::Exclusive);
     if (!lock.locked())
         return fail(what, lock.error());
     qint64 count = 0;
@@ -118,7 +127,7 @@ bool RecordFile::Append(QByteArrayView record, qint64 *number)
         return false;
     // From counting to writing nobody else may append, or two copies of the
     // program would write their receipts into the same slot.
-    ExclusiveLock lock(m_file);
+    FileLock lock(m_file, FileLock::Exclusive);
     if (!lock.locked())
         return fail(what, lock.error());
     qint64 count = 0;
@@ -138,7 +147,14 @@ bool RecordFile::Scan(const Visitor &visit)
     QByteArray block(kScanBlockRecords * m_recordSize, Qt::Uninitialized);
     qint64 number = 0;
     for (;;) {
-        const qint64 got = readAt(number * m_recordSize, block.data(), block.size());
+        qint64 got = 0;
+        {
+            // Locked per block only: visit may write to this very file.
+            FileLock lock(m_file, FileLock::Shared);
+            if (!lock.locked())
+                return fail(what, lock.error());
+            got = readAt(number * m_recordSize, block.data(), block.size());
+        }
         if (got < 0)
             return fail(what, m_file.errorString());
         const qint64 whole = got / m_recordSize;

@@ -16,7 +16,9 @@
 // errorString(); nothing is shown to the user. Every write is one write of
 // the whole record, on the disk before the call returns; appends and
 // overwrites hold the file's exclusive lock, so copies of the program on
-// several workstations can share one file without losing a record.
+// several workstations can share one file without losing a record. Reads
+// and scans hold a shared lock while they read, so they never see a record
+// half overwritten.
 class RecordFile
 {
 public:

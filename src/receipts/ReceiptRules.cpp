@@ -5,6 +5,7 @@
 #include "shell/Formats.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ReceiptRules {
 
@@ -87,7 +88,9 @@ std::optional<qint64> ProposedNumber(const QString &start, qint64 count)
         text = QStringLiteral("1");
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    if (!ok)
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    if (!ok || (count > 0 && value > kMax - count) || (count < 0 && value < kMin - count))
         return std::nullopt;
     return value + count;
 }

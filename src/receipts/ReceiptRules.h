@@ -36,7 +36,8 @@ struct Problem
 // The first missing or wrong required field, in the order the user is told.
 std::optional<Problem> Check(const TSchedaRicevuta &receipt);
 
-// The number New proposes: start + count. Empty when the start is not a whole number.
+// The number New proposes: start + count. Empty when the start is not a whole
+// number or the sum does not fit in 64 bits.
 std::optional<qint64> ProposedNumber(const QString &start, qint64 count);
 
 // The numbering start as the numbering window leaves it: empty or unreadable

@@ -195,15 +195,20 @@ PdfWriter::PdfWriter(const Report::DocumentInfo &info)
 }
 
 bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &path,
-                      QString *error) const
+                      QString *error, Report::Failure *failure) const
 {
+    Report::Failure kind = Report::Failure::PdfFailed;
     const auto fail = [&](const QString &message) {
         if (error)
             *error = message;
+        if (failure)
+            *failure = kind;
         return false;
     };
-    if (pages.empty())
+    if (pages.empty()) {
+        kind = Report::Failure::NotPrepared;
         return fail(QStringLiteral("Nothing to write: the layout has not been prepared"));
+    }
 
     Document document;
     HPDF_Doc pdf = document.pdf();
@@ -245,6 +250,7 @@ bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &pat
     bytes.truncate(size);
 
     // QSaveFile writes beside the target and renames only a complete file.
+    kind = Report::Failure::CannotWrite;
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))

@@ -9,13 +9,16 @@
 
 // Writes prepared pages as PDF through libharu: fonts embedded from the same
 // TTF files the layout was measured with, pictures as JPEG of quality 95, no
-// encryption, no outline. The file appears under its name only when complete.
+// encryption, no outline, streams deflated only when the layout asks for it.
+// The file appears under its name only when complete.
 class PdfWriter
 {
 public:
     explicit PdfWriter(const Report::DocumentInfo &info);
 
-    bool write(const std::vector<PreparedPage> &pages, const QString &path, QString *error) const;
+    // On failure error holds the English detail and failure its kind.
+    bool write(const std::vector<PreparedPage> &pages, const QString &path, QString *error,
+               Report::Failure *failure = nullptr) const;
 
 private:
     Report::DocumentInfo m_info;

@@ -5,6 +5,7 @@
 #include "report/ReportLoader.h"
 #include "shell/Clock.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 namespace {
@@ -26,6 +27,36 @@ Report::FailureHandler &failureHandler()
 std::optional<Report> Report::Load(const QString &path, QString *error)
 {
     return ReportLoader::loadFile(path, error);
+}
+
+std::optional<Report> Report::Load(const QString &path, Diagnostic *diagnostic)
+{
+    QString detail;
+    std::optional<Report> report = ReportLoader::loadFile(path, &detail);
+    if (diagnostic)
+        *diagnostic = report ? Diagnostic{} : Diagnostic{Failure::LayoutUnreadable, path, detail};
+    return report;
+}
+
+QString Report::Diagnostic::message() const
+{
+    switch (failure) {
+    case Failure::None:
+        return {};
+    case Failure::LayoutUnreadable:
+        return QStringLiteral("Impossibile leggere il modello di stampa.");
+    case Failure::CannotPrepare:
+        return QStringLiteral("Impossibile preparare le pagine da stampare.");
+    case Failure::NotPrepared:
+        return QStringLiteral("Nessuna pagina da stampare: il documento non è stato preparato.");
+    case Failure::PdfFailed:
+        return QStringLiteral("Impossibile comporre il documento PDF.");
+    case Failure::CannotWrite:
+        return QStringLiteral("Impossibile scrivere il file \"%1\".\n\nAccertarsi di possedere i privilegi di "
+                              "scrittura nella cartella e che il file non sia aperto in un altro programma.")
+            .arg(QDir::toNativeSeparators(file));
+    }
+    return {};
 }
 
 std::optional<Report> Report::FromJson(const QByteArray &json, QString *error)
@@ -99,7 +130,26 @@ bool Report::Prepare(QString *error)
     return true;
 }
 
+bool Report::Prepare(Diagnostic *diagnostic)
+{
+    QString detail;
+    const bool prepared = Prepare(&detail);
+    if (diagnostic)
+        *diagnostic = prepared ? Diagnostic{} : Diagnostic{Failure::CannotPrepare, {}, detail};
+    return prepared;
+}
+
 bool Report::ExportPdf(const QString &path, QString *error) const
 {
     return PdfWriter(info).write(m_prepared, path, error);
+}
+
+bool Report::ExportPdf(const QString &path, Diagnostic *diagnostic) const
+{
+    QString detail;
+    Failure failure = Failure::None;
+    const bool written = PdfWriter(info).write(m_prepared, path, &detail, &failure);
+    if (diagnostic)
+        *diagnostic = written ? Diagnostic{} : Diagnostic{failure, path, detail};
+    return written;
 }

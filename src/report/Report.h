@@ -16,8 +16,23 @@
 class Report
 {
 public:
+    // Why an operation failed, for a window that words it itself. The
+    // QString error of each operation is a technical English detail for
+    // logs and tests, never a text to show.
+    enum class Failure { None, LayoutUnreadable, CannotPrepare, NotPrepared, PdfFailed, CannotWrite };
+    struct Diagnostic
+    {
+        Failure failure = Failure::None;
+        // The file concerned, where there is one.
+        QString file;
+        QString detail;
+        // The Italian text for the user.
+        QString message() const;
+    };
+
     // The layout file format is described in ReportLoader.h.
     static std::optional<Report> Load(const QString &path, QString *error);
+    static std::optional<Report> Load(const QString &path, Diagnostic *diagnostic);
     static std::optional<Report> FromJson(const QByteArray &json, QString *error);
 
     // Asking for a name the layout lacks is a programming error: it is
@@ -33,10 +48,12 @@ public:
 
     // Lays out the pages from the current content, replacing any earlier result.
     bool Prepare(QString *error = nullptr);
+    bool Prepare(Diagnostic *diagnostic);
     const std::vector<PreparedPage> &preparedPages() const { return m_prepared; }
 
     // Writes the prepared pages; an existing file is replaced only by a complete one.
     bool ExportPdf(const QString &path, QString *error = nullptr) const;
+    bool ExportPdf(const QString &path, Diagnostic *diagnostic) const;
 
     struct DocumentInfo
     {
@@ -44,7 +61,8 @@ public:
         QString subject;
         QString author;
         QString creator;
-        bool compress = true;
+        // Deflated streams only when the layout asks for them.
+        bool compress = false;
     };
 
     QString name;

@@ -187,7 +187,7 @@ Report Loader::load(const QJsonObject &root)
     report.info.subject = optionalString(document, QStringLiteral("subject"), docWhere);
     report.info.author = optionalString(document, QStringLiteral("author"), docWhere);
     report.info.creator = optionalString(document, QStringLiteral("creator"), docWhere);
-    report.info.compress = optionalBool(document, QStringLiteral("compress"), true, docWhere);
+    report.info.compress = optionalBool(document, QStringLiteral("compress"), false, docWhere);
 
     const QJsonValue preview = root.value(QStringLiteral("preview"));
     if (!preview.isUndefined()) {

@@ -30,6 +30,8 @@
 //   }]
 // }
 //
+// Page streams are written uncompressed unless "compress" is true.
+//
 // Object kinds: text (font "<family> <points> [bold] [italic]", colour, fill,
 // align "left|centre|right top|vcentre|bottom", wrap, text or lines), picture
 // (image: a file or resource path, centred), rectangle (fill), line (width or

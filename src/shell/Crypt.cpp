@@ -7,13 +7,6 @@
 namespace {
 
 constexpr quint16 kStartKey = 9046;
-constexpr quint16 kMultiplier = 47093;
-constexpr quint16 kIncrement = 30881;
-
-quint16 nextKey(quint16 key, quint8 scrambled)
-{
-    return quint16((quint16(scrambled + key)) * kMultiplier + kIncrement);
-}
 
 int hexValue(QChar c)
 {
@@ -41,7 +34,7 @@ QString ScramblePassword(const QString &plain)
         const quint8 b = quint8(c) ^ quint8(key >> 8);
         result.append(QChar(kDigits[b >> 4]));
         result.append(QChar(kDigits[b & 0x0F]));
-        key = nextKey(key, b);
+        key = NextKey(key, b);
     }
     return result;
 }
@@ -62,7 +55,7 @@ std::optional<QString> UnscramblePassword(const QString &stored)
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = quint8(bytes[i]);
         plain[i] = char(b ^ quint8(key >> 8));
-        key = nextKey(key, b);
+        key = NextKey(key, b);
     }
     return Windows1252::decode(plain);
 }

@@ -9,9 +9,13 @@
 
 namespace {
 
+// Nothing when the file is damaged: unreadable, too large, or not hexadecimal.
 std::optional<QString> storedPassword(const QString &passwordFile)
 {
-    const QString value = Profile(passwordFile).Read(PasswordRules::kSection, PasswordRules::kKey);
+    Profile::Diagnostic diagnostic;
+    const QString value = Profile(passwordFile).Read(PasswordRules::kSection, PasswordRules::kKey, &diagnostic);
+    if (diagnostic.problem != Profile::Problem::None)
+        return std::nullopt;
     const auto plain = Crypt::UnscramblePassword(value);
     if (!plain)
         return std::nullopt;

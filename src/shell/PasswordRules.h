@@ -12,6 +12,8 @@ inline const QString kKey = QStringLiteral("Valore");
 // What the user typed as the program compares it: trimmed, a-z in capitals.
 QString Normalized(const QString &typed);
 
+// A missing file rejects every password; a damaged one (unreadable, larger
+// than a settings file may be, or not hexadecimal) is a ReadError.
 enum class Login { Accepted, Rejected, ReadError };
 Login CheckLogin(const QString &passwordFile, const QString &typed);
 

@@ -5,25 +5,67 @@
 #include "archive/Windows1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <optional>
 
 namespace {
 
-QStringList readLines(const QString &path)
+void report(Profile::Diagnostic *diagnostic, Profile::Problem problem, const QString &reason,
+            const QString &message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = Windows1252::decode(file.readAll());
+    if (diagnostic)
+        *diagnostic = {problem, reason, message};
+}
+
+QString failureMessage(const QString &verb, const QString &path, const QString &reason)
+{
+    return QStringLiteral("Impossibile %1 il file \"%2\".\n\n%3").arg(verb, QDir::toNativeSeparators(path), reason);
+}
+
+// The lines of the file; nothing when it cannot be read (missing is no problem).
+std::optional<QStringList> readLines(const QString &path, Profile::Diagnostic *diagnostic)
+{
+    QByteArray bytes;
+    QString reason;
+    switch (ReadWholeFile(path, Profile::kMaxFileSize, &bytes, &reason)) {
+    case WholeFileRead::Missing:
+        return QStringList();
+    case WholeFileRead::Unreadable:
+        report(diagnostic, Profile::Problem::Unreadable, reason, failureMessage(QStringLiteral("leggere"), path, reason));
+        return std::nullopt;
+    case WholeFileRead::TooLarge:
+        report(diagnostic, Profile::Problem::TooLarge, reason, failureMessage(QStringLiteral("leggere"), path, reason));
+        return std::nullopt;
+    case WholeFileRead::Read:
+        break;
+    }
+    QString text = Windows1252::decode(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// A pasted "Studio Rossi\r\nVia Roma 1" must not add a line to the file:
+// line breaks and tabs become a blank, other control characters go.
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r' || c == u'\n' || c == u'\t') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            line += QLatin1Char(' ');
+        } else if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c != 0x2028 && c != 0x2029) {
+            line += text.at(i);
+        }
+    }
+    return TextRules::Trim(line);
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -89,9 +131,13 @@ Profile::Profile(QString path)
 {
 }
 
-QString Profile::Read(const QString &section, const QString &key) const
+QString Profile::Read(const QString &section, const QString &key, Diagnostic *diagnostic) const
 {
-    const QStringList lines = readLines(m_path);
+    report(diagnostic, Problem::None, {}, {});
+    const std::optional<QStringList> read = readLines(m_path, diagnostic);
+    if (!read)
+        return {};
+    const QStringList &lines = *read;
     const SectionSpan span = findSection(lines, section);
     if (span.header < 0)
         return {};
@@ -111,9 +157,28 @@ QString Profile::Read(const QString &section, const QString &key) const
 bool Profile::Write(const QString &section, const QString &key, const QString &value,
                     QString *error) const
 {
-    QStringList lines = readLines(m_path);
-    const QString trimmedKey = TextRules::Trim(key);
-    const QString trimmedValue = TextRules::Trim(value);
+    Diagnostic diagnostic;
+    if (Write(section, key, value, &diagnostic))
+        return true;
+    if (error)
+        *error = diagnostic.message;
+    return false;
+}
+
+bool Profile::Write(const QString &section, const QString &key, const QString &value,
+                    Diagnostic *diagnostic) const
+{
+    report(diagnostic, Problem::None, {}, {});
+    Diagnostic readProblem;
+    std::optional<QStringList> read = readLines(m_path, &readProblem);
+    if (!read) {
+        const QString reason = QStringLiteral("Il file esistente non può essere letto. ") + readProblem.reason;
+        report(diagnostic, readProblem.problem, reason, failureMessage(QStringLiteral("scrivere"), m_path, reason));
+        return false;
+    }
+    QStringList &lines = *read;
+    const QString trimmedKey = oneLine(key);
+    const QString trimmedValue = oneLine(value);
     const SectionSpan span = findSection(lines, section);
 
     bool replaced = false;
@@ -128,7 +193,7 @@ bool Profile::Write(const QString &section, const QString &key, const QString &v
         if (!replaced)
             lines.insert(span.end, trimmedKey + QLatin1Char('=') + trimmedValue);
     } else {
-        lines.append(QLatin1Char('[') + TextRules::Trim(section) + QLatin1Char(']'));
+        lines.append(QLatin1Char('[') + oneLine(section) + QLatin1Char(']'));
         lines.append(trimmedKey + QLatin1Char('=') + trimmedValue);
     }
 
@@ -141,9 +206,6 @@ bool Profile::Write(const QString &section, const QString &key, const QString &v
     QString reason;
     if (SaveWholeFile(m_path, bytes, &reason))
         return true;
-    if (error) {
-        *error = QStringLiteral("Impossibile scrivere il file \"%1\".\n\n%2")
-                     .arg(QDir::toNativeSeparators(m_path), reason);
-    }
+    report(diagnostic, Problem::WriteFailed, reason, failureMessage(QStringLiteral("scrivere"), m_path, reason));
     return false;
 }

@@ -1,14 +1,59 @@
 #include "shell/ProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// The executable's path as the kernel has it, whatever bytes its name holds.
+std::optional<QByteArray> linkedExecutable()
+{
+    QByteArray buffer(4096, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t size = ::readlink("/proc/self/exe", buffer.data(), size_t(buffer.size()));
+        if (size < 0)
+            return std::nullopt;
+        if (size < buffer.size()) {
+            buffer.truncate(size);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+#endif
+
+} // namespace
 
 ProgramFolder::ProgramFolder(const QString &path)
     : m_path(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'))
 {
 }
 
-ProgramFolder ProgramFolder::ofApplication()
+std::optional<ProgramFolder> ProgramFolder::ofApplication()
 {
-    return ProgramFolder(QCoreApplication::applicationDirPath());
+#ifdef Q_OS_LINUX
+    if (const auto executable = linkedExecutable())
+        return ofExecutable(*executable);
+#endif
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (folder.isEmpty())
+        return std::nullopt;
+    return ProgramFolder(folder);
+}
+
+std::optional<ProgramFolder> ProgramFolder::ofExecutable(const QByteArray &executablePath)
+{
+    const qsizetype slash = executablePath.lastIndexOf('/');
+    if (slash < 0)
+        return std::nullopt;
+    const QByteArray folder = executablePath.left(slash + 1);
+    const QString name = QFile::decodeName(folder);
+    if (QFile::encodeName(name) != folder)
+        return std::nullopt;
+    return ProgramFolder(name);
 }

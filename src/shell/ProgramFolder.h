@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // The folder of the executable, ending in a separator. Every data file name
 // is appended to it; the value is handed down from main so that tests can
@@ -11,7 +14,14 @@ public:
     ProgramFolder() = default;
     explicit ProgramFolder(const QString &path);
 
-    static ProgramFolder ofApplication();
+    // Nothing when the folder cannot be known; the program must then stop
+    // rather than work in some other folder.
+    static std::optional<ProgramFolder> ofApplication();
+
+    // The folder of the executable whose path the system gives as these
+    // bytes. Nothing when there is no folder, or when its bytes are not a
+    // name Qt can hand back unchanged (not UTF-8): files would land elsewhere.
+    static std::optional<ProgramFolder> ofExecutable(const QByteArray &executablePath);
 
     const QString &path() const { return m_path; }
     QString file(const QString &name) const { return m_path + name; }
@@ -21,3 +31,7 @@ public:
 private:
     QString m_path;
 };
+
+// Shown by main when the folder cannot be known, before the program ends.
+inline const QString kProgramFolderUnknownMessage =
+    QStringLiteral("Impossibile determinare la cartella del programma.\n\nIl programma verrà chiuso.");

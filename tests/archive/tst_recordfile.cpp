@@ -1,4 +1,5 @@
 #include "archive/ArchiveFiles.h"
+#include "archive/PlatformFile.h"
 #include "archive/RecordFile.h"
 
 #include <QCoreApplication>
@@ -10,9 +11,11 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -158,6 +161,8 @@ private slots:
     void scanStopsWhenAsked();
     void scanMemoryDoesNotGrowWithTheFile();
     void twoProcessesAppendingLoseNothing();
+    void readersWaitForAWriter_data();
+    void readersWaitForAWriter();
 
 private:
     // Runs script under "unshare -m sh -c" and returns its output; $1 is the
@@ -509,6 +514,45 @@ void TestRecordFile::twoProcessesAppendingLoseNothing()
         QVERIFY(numbers.contains(QStringLiteral("A-%1").arg(i)));
         QVERIFY(numbers.contains(QStringLiteral("B-%1").arg(i)));
     }
+}
+
+void TestRecordFile::readersWaitForAWriter_data()
+{
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("read") << false;
+    QTest::newRow("scan") << true;
+}
+
+void TestRecordFile::readersWaitForAWriter()
+{
+    QFETCH(bool, scan);
+    const QString path = ReceiptArchivePath(m_dir->path(), "2024");
+    {
+        ReceiptArchive archive(path);
+        QVERIFY(archive.Open());
+        QVERIFY(archive.Append(receipt(QStringLiteral("1"))));
+    }
+    // Another open of the file, as a writer in the middle of an overwrite.
+    QFile writer(path);
+    QVERIFY(writer.open(QIODevice::ReadWrite));
+    QVERIFY(PlatformFile::lockExclusive(writer, nullptr));
+
+    std::atomic<bool> finished = false;
+    bool read = false;
+    std::thread reader([&] {
+        RecordFile file(path, TSchedaRicevuta::Size);
+        if (file.Open()) {
+            QByteArray record;
+            read = scan ? file.Scan([](qint64, QByteArrayView) { return true; }) : file.Read(1, &record);
+        }
+        finished = true;
+    });
+    QTest::qWait(300);
+    const bool waited = !finished;
+    PlatformFile::unlock(writer);
+    reader.join();
+    QVERIFY2(waited, "the reader did not wait for the writer's lock");
+    QVERIFY(read);
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "receipts/ImportoInLettere.h"
+#include "receipts/ReceiptRules.h"
 
 #include <QTest>
 
@@ -13,6 +14,8 @@ private slots:
     void words();
     void terzina_data();
     void terzina();
+    void proposedNumber_data();
+    void proposedNumber();
 };
 
 // Amounts are in ten-thousandths of a euro.
@@ -114,6 +117,31 @@ void TestImportoInLettere::terzina()
     QFETCH(int, n);
     QFETCH(QString, words);
     QCOMPARE(TerzinaInLettere(n), words);
+}
+
+// The number New proposes from the numbering start and the archive's count.
+void TestImportoInLettere::proposedNumber_data()
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<std::optional<qint64>>("proposed");
+    QTest::newRow("empty start") << QString() << qint64(4) << std::optional<qint64>(5);
+    QTest::newRow("blanks around") << QStringLiteral(" 100 ") << qint64(2) << std::optional<qint64>(102);
+    QTest::newRow("not a number") << QStringLiteral("cento") << qint64(0) << std::optional<qint64>();
+    QTest::newRow("20 digits") << QStringLiteral("99999999999999999999") << qint64(0) << std::optional<qint64>();
+    QTest::newRow("largest, empty archive") << QString::number(max) << qint64(0) << std::optional<qint64>(max);
+    QTest::newRow("one short of overflow") << QString::number(max - 3) << qint64(3) << std::optional<qint64>(max);
+    QTest::newRow("overflow by one") << QString::number(max) << qint64(1) << std::optional<qint64>();
+    QTest::newRow("overflow by a count") << QString::number(max - 10) << qint64(1000) << std::optional<qint64>();
+}
+
+void TestImportoInLettere::proposedNumber()
+{
+    QFETCH(QString, start);
+    QFETCH(qint64, count);
+    QFETCH(std::optional<qint64>, proposed);
+    QCOMPARE(ReceiptRules::ProposedNumber(start, count), proposed);
 }
 
 QTEST_GUILESS_MAIN(TestImportoInLettere)

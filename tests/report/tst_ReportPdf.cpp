@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 
+#include "receipts/ReceiptPrint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +27,10 @@ private slots:
     void textsAreLiteralAndFoundInTheRawFile();
     void failedWriteKeepsTheEarlierFile_data();
     void failedWriteKeepsTheEarlierFile();
+    void compressedOnlyWhenAsked_data();
+    void compressedOnlyWhenAsked();
+    void receiptLayoutCarriesItsDocumentInformation();
+    void failureKindsForTheWindows();
 
 private:
     QString pdfOf(Report &report, const QString &name);
@@ -191,6 +197,78 @@ void TestReportPdf::longMemoSplitsWithoutLosingLines()
     QVERIFY(std::count_if(all.begin(), all.end(), [](const Word &w) { return w.text == "eseguita"; }) == 1);
     QVERIFY(date->page > lastLine->page || (date->page == lastLine->page && date->yMin > lastLine->yMax));
     QCOMPARE(date->page, pages - 1);
+}
+
+void TestReportPdf::compressedOnlyWhenAsked_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("deflated");
+    QTest::newRow("no document entry") << QByteArray() << false;
+    QTest::newRow("nothing asked") << QByteArray(R"("document": {"title": "Prova"},)") << false;
+    QTest::newRow("asked not to") << QByteArray(R"("document": {"compress": false},)") << false;
+    QTest::newRow("asked to") << QByteArray(R"("document": {"compress": true},)") << true;
+}
+
+void TestReportPdf::compressedOnlyWhenAsked()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, deflated);
+    const QByteArray json = R"({"name": "repProva", )" + document + R"( "pages": [{"name": "Page1",
+        "paper": [210, 297], "margins": 10, "objects": [{"name": "txtProva", "kind": "text",
+        "rect": [0, 0, 300, 20], "font": "Arial 9", "text": "Prova di compressione"}]}]})";
+    QString error;
+    std::optional<Report> report = Report::FromJson(json, &error);
+    QVERIFY2(report, qPrintable(error));
+    QFile file(pdfOf(*report, "compression.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.contains("/FlateDecode"), deflated);
+    QCOMPARE(bytes.contains("Prova di compressione"), !deflated);
+}
+
+void TestReportPdf::receiptLayoutCarriesItsDocumentInformation()
+{
+    QString error;
+    std::optional<Report> report = LoadReceiptLayout(&error);
+    QVERIFY2(report, qPrintable(error));
+    const Report::DocumentInfo expected{"Ricevuta", "Ricevuta di pagamento", "Quorvane Software", "Quorvane"};
+    QCOMPARE(report->info.title, expected.title);
+    QCOMPARE(report->info.subject, expected.subject);
+    QCOMPARE(report->info.author, expected.author);
+    QCOMPARE(report->info.creator, expected.creator);
+
+    const QString path = pdfOf(*report, "receipt-info.pdf");
+    const QString info = run("pdfinfo", {path});
+    for (const auto &[field, value] : {std::pair{"Title", expected.title}, std::pair{"Subject", expected.subject},
+                                       std::pair{"Author", expected.author}, std::pair{"Creator", expected.creator}}) {
+        const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QLatin1String(field)),
+                                      QRegularExpression::MultilineOption);
+        QCOMPARE(line.match(info).captured(1).trimmed(), value);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("/FlateDecode"));
+}
+
+void TestReportPdf::failureKindsForTheWindows()
+{
+    // Each failure comes with a kind a window can word in Italian.
+    Report report = receipt();
+    Report::Diagnostic diagnostic;
+    QVERIFY(!report.ExportPdf(m_dir.filePath("unprepared.pdf"), &diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::NotPrepared);
+    QVERIFY(report.Prepare(&diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::None);
+    const QString blocked = m_dir.filePath("blocked.pdf");
+    QVERIFY(QDir().mkpath(blocked + "/inside"));
+    QVERIFY(!report.ExportPdf(blocked, &diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::CannotWrite);
+    QCOMPARE(diagnostic.file, blocked);
+    QVERIFY2(diagnostic.message().startsWith(QStringLiteral("Impossibile scrivere il file \"%1\".").arg(blocked)),
+             qPrintable(diagnostic.message()));
+    QVERIFY(!Report::Load(":/layouts/missing.json", &diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::LayoutUnreadable);
+    QCOMPARE(diagnostic.message(), QStringLiteral("Impossibile leggere il modello di stampa."));
 }
 
 void TestReportPdf::textsAreLiteralAndFoundInTheRawFile()

@@ -9,6 +9,11 @@
 using PasswordRules::Change;
 using PasswordRules::Login;
 
+// Evaluated by the compiler, where an overflowing int product is an error
+// instead of a silent wrap.
+static_assert(Crypt::NextKey(0xFFFF, 0) == quint16((0xFFFFull * 47093 + 30881) % 65536));
+static_assert(Crypt::NextKey(9046, 0xFF) == quint16(((9046ull + 0xFF) * 47093 + 30881) % 65536));
+
 class TestPassword : public QObject
 {
     Q_OBJECT
@@ -53,6 +58,49 @@ private slots:
         QCOMPARE(Crypt::ScramblePassword(plain), stored);
         QCOMPARE(Crypt::UnscramblePassword(stored), std::optional<QString>(plain));
         QCOMPARE(Crypt::UnscramblePassword(stored.toLower()), std::optional<QString>(plain));
+    }
+
+    void keyUpdateIsModulo65536_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("scrambled");
+        QTest::newRow("start key") << 9046 << 0x72;
+        QTest::newRow("product above 2^31") << 0xB000 << 0x10;
+        QTest::newRow("largest key") << 0xFFFF << 0;
+        QTest::newRow("sum wraps to zero") << 0xFF01 << 0xFF;
+        QTest::newRow("sum wraps past zero") << 0xFFFF << 0xFF;
+    }
+    void keyUpdateIsModulo65536()
+    {
+        QFETCH(int, key);
+        QFETCH(int, scrambled);
+        const quint64 expected = ((quint64(key) + quint64(scrambled)) % 65536 * 47093 + 30881) % 65536;
+        QCOMPARE(quint64(Crypt::NextKey(quint16(key), quint8(scrambled))), expected);
+    }
+
+    void damagedFileOfAnySizeIsRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("64 KiB + 1") << Profile::kMaxFileSize + 1;
+        QTest::newRow("2 GiB") << (qint64(2) << 30);
+    }
+    void damagedFileOfAnySizeIsRefused()
+    {
+        QFETCH(qint64, size);
+        {
+            // The first-access password, then zeros: sparse, it costs no disk.
+            QFile file(m_file);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Accesso]\r\nValore=72FA51B396942104FD3A5A5CDEB1\r\n");
+            if (!file.resize(size))
+                QSKIP("no room for a sparse file");
+        }
+        QCOMPARE(PasswordRules::CheckLogin(m_file, QStringLiteral("quadrifogliato")), Login::ReadError);
+        QCOMPARE(PasswordRules::ChangePassword(m_file, QStringLiteral("quadrifogliato"), QStringLiteral("y"),
+                                               QStringLiteral("y")),
+                 Change::Failed);
+        QCOMPARE(QFileInfo(m_file).size(), size);
+        QFile::remove(m_file);
     }
 
     void everyByteRoundTrips()

@@ -1,8 +1,58 @@
 #include "shell/Profile.h"
 
+#include "archive/WholeFile.h"
+
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSection = QStringLiteral("Ricevente");
+const QString kKey = QStringLiteral("Rigo 1");
+
+// Worker: runs one Profile operation in a process of its own (another user,
+// a file size limit) and prints its outcome. "write <path> <value> [limit]"
+// prints "true" or "false" and the message; "read <path>" prints the value
+// and the problem's number.
+int runWorker(const QStringList &args)
+{
+    QTextStream out(stdout);
+    const Profile ini(args.value(1));
+    if (args.value(0) == QLatin1String("write")) {
+        if (const qint64 limit = args.value(3).toLongLong(); limit > 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit size{rlim_t(limit), rlim_t(limit)};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+                return 1;
+        }
+        QString error;
+        const bool written = ini.Write(kSection, kKey, args.value(2), &error);
+        out << (written ? "true" : "false") << '\n' << error;
+        return 0;
+    }
+    if (args.value(0) == QLatin1String("read")) {
+        Profile::Diagnostic diagnostic;
+        out << ini.Read(kSection, kKey, &diagnostic) << '\n' << int(diagnostic.problem);
+        return 0;
+    }
+    return 2;
+}
+
+qint64 peakResidentKiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
 
 class TestProfile : public QObject
 {
@@ -22,6 +72,28 @@ private:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
+    }
+
+    // Runs a worker as a user without privileges: as root through setpriv,
+    // so that file permissions hold. Empty when it could not run.
+    QByteArray asUnprivileged(const QStringList &arguments)
+    {
+        QStringList command{QCoreApplication::applicationFilePath(), QStringLiteral("--worker")};
+        command += arguments;
+        QString program = command.takeFirst();
+        if (geteuid() == 0) {
+            command.prepend(program);
+            command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups")} + command;
+            program = QStringLiteral("setpriv");
+        }
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, command);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0)
+            return {};
+        return process.readAllStandardOutput();
     }
 
 private slots:
@@ -116,6 +188,133 @@ private slots:
         QVERIFY(QFileInfo(folder).isDir());
     }
 
+    void unreadableFileIsNotReplaced()
+    {
+        // Writable but not readable: a rewrite would lose every other line.
+        const QByteArray before = "[Numerazione Ricevute]\r\nInizio=500\r\n[Ricevente]\r\nRigo 1=Vecchio\r\n";
+        put(path(), before);
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::Permissions(0x7777)));
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::WriteOwner | QFileDevice::WriteUser
+                                                  | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+        const QByteArray read = asUnprivileged({QStringLiteral("read"), path()});
+        if (read.isEmpty())
+            QSKIP("cannot run a worker without privileges here");
+        QCOMPARE(read, "\n" + QByteArray::number(int(Profile::Problem::Unreadable)));
+
+        const QList<QByteArray> written = asUnprivileged({QStringLiteral("write"), path(), QStringLiteral("Nuovo")}).split('\n');
+        QCOMPARE(written.value(0), QByteArray("false"));
+        const QString message = QString::fromUtf8(written.mid(1).join('\n'));
+        QVERIFY2(message.startsWith(QStringLiteral("Impossibile scrivere il file \"%1\".\n\n").arg(path())), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("non può essere letto")), qPrintable(message));
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(contents(path()), before);
+        QVERIFY(!QFile::exists(WholeFileTemporary(path())));
+    }
+
+    void valueNeverAddsALine_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("pasted CR LF") << QStringLiteral("Studio Rossi\r\nVia Roma 1") << QByteArray("Studio Rossi Via Roma 1");
+        QTest::newRow("LF") << QStringLiteral("Studio Rossi\nVia Roma 1") << QByteArray("Studio Rossi Via Roma 1");
+        QTest::newRow("CR") << QStringLiteral("Studio Rossi\rVia Roma 1") << QByteArray("Studio Rossi Via Roma 1");
+        QTest::newRow("fake section") << QStringLiteral("A\r\n[Numerazione Ricevute]\r\nInizio=9")
+                                      << QByteArray("A [Numerazione Ricevute] Inizio=9");
+        QTest::newRow("tab and other controls") << QStringLiteral("a\tb\x01" "c\x7F\u0085" "d") << QByteArray("a bcd");
+        QTest::newRow("line separators") << QStringLiteral("a\u2028b\u2029c") << QByteArray("abc");
+        QTest::newRow("breaks at the ends") << QStringLiteral("\r\n Rossi \r\n") << QByteArray("Rossi");
+    }
+    void valueNeverAddsALine()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, stored);
+        put(path(), "[Ricevente]\r\nRigo 1=x\r\nRigo 2=y\r\n");
+        QVERIFY(Profile(path()).Write(kSection, kKey, value));
+        QCOMPARE(contents(path()), "[Ricevente]\r\nRigo 1=" + stored + "\r\nRigo 2=y\r\n");
+        QCOMPARE(Profile(path()).Read(QStringLiteral("Numerazione Ricevute"), QStringLiteral("Inizio")), QString());
+    }
+
+    void oversizedFileIsNeverLoaded_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("64 KiB + 1") << Profile::kMaxFileSize + 1;
+        QTest::newRow("2 GiB") << (qint64(2) << 30);
+    }
+    void oversizedFileIsNeverLoaded()
+    {
+        QFETCH(qint64, size);
+        {
+            // Sparse: a valid start, then zeros up to size.
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Ricevente]\r\nRigo 1=Vecchio\r\n");
+            if (!file.resize(size))
+                QSKIP("no room for a sparse file");
+        }
+        const qint64 peakBefore = peakResidentKiB();
+        Profile::Diagnostic diagnostic;
+        QCOMPARE(Profile(path()).Read(kSection, kKey, &diagnostic), QString());
+        QCOMPARE(diagnostic.problem, Profile::Problem::TooLarge);
+        QString error;
+        QVERIFY(!Profile(path()).Write(kSection, kKey, QStringLiteral("Nuovo"), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Impossibile scrivere il file \"%1\".\n\n").arg(path())), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("64 KiB")), qPrintable(error));
+        QCOMPARE(QFileInfo(path()).size(), size);
+        QVERIFY(!QFile::exists(WholeFileTemporary(path())));
+        QVERIFY2(peakResidentKiB() - peakBefore < 16 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakResidentKiB() - peakBefore)));
+    }
+
+    void fileOfTheLargestSizeIsRead()
+    {
+        QByteArray bytes = "[Ricevente]\r\nRigo 1=Pieno\r\n;";
+        bytes += QByteArray(Profile::kMaxFileSize - bytes.size() - 2, 'x') + "\r\n";
+        QCOMPARE(bytes.size(), Profile::kMaxFileSize);
+        put(path(), bytes);
+        QCOMPARE(Profile(path()).Read(kSection, kKey), QStringLiteral("Pieno"));
+        QVERIFY(Profile(path()).Write(kSection, kKey, QStringLiteral("Vuoto")));
+    }
+
+    void leftoverTemporaryIsReplaced_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void leftoverTemporaryIsReplaced()
+    {
+        QFETCH(bool, readOnly);
+        // What a crash between writing and renaming leaves behind.
+        put(path(), "[Ricevente]\r\nRigo 1=Vecchio\r\n");
+        const QString leftover = WholeFileTemporary(path());
+        QCOMPARE(leftover, path() + QStringLiteral(".tmp"));
+        put(leftover, QByteArray(5000, 'z'));
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(leftover, QFileDevice::ReadOwner));
+        QVERIFY(Profile(path()).Write(kSection, kKey, QStringLiteral("Nuovo")));
+        QCOMPARE(contents(path()), QByteArray("[Ricevente]\r\nRigo 1=Nuovo\r\n"));
+        QVERIFY(!QFile::exists(leftover));
+    }
+
+    void failedWriteRemovesItsTemporaryFile()
+    {
+        const QByteArray before = "[Ricevente]\r\nRigo 1=Vecchio\r\n";
+        put(path(), before);
+        QProcess worker;
+        worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The limit stops the new file halfway.
+        worker.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--worker"), QStringLiteral("write"), path(), QString(300, QLatin1Char('n')),
+                      QStringLiteral("100")});
+        QVERIFY(worker.waitForFinished(60000));
+        QCOMPARE(worker.exitCode(), 0);
+        const QString out = QString::fromUtf8(worker.readAllStandardOutput());
+        QVERIFY2(out.startsWith(QStringLiteral("false\nImpossibile scrivere il file \"%1\".\n\n").arg(path())), qPrintable(out));
+        QCOMPARE(contents(path()), before);
+        QVERIFY(!QFile::exists(WholeFileTemporary(path())));
+    }
+
     void rewriteLeavesNoTemporaryFileBehind()
     {
         QVERIFY(Profile(path()).Write(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")));
@@ -125,5 +324,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfile)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--worker"))
+        return runWorker(args.mid(2));
+    TestProfile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_profile.moc"
