@@ -8,6 +8,7 @@ packages=(
     libhpdf-dev zlib1g-dev
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core
+    qt6-translations-l10n
     poppler-utils
 )
 if [ "${1:-}" = "--tests" ]; then

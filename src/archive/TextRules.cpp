@@ -1,5 +1,7 @@
 #include "archive/TextRules.h"
 
+#include "archive/Windows1252.h"
+
 namespace TextRules {
 
 QString Trim(const QString &text)
@@ -29,6 +31,33 @@ QString LowerCase(const QString &text)
     for (QChar &c : result) {
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return result;
+}
+
+QString StorableText(const QString &text, QString *refused)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n') {
+            if (u == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            result.append(QLatin1Char(' '));
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            continue;
+        } else if (c.isSurrogate()) {
+            // A character beyond the first plane takes two units; refuse it whole.
+            if (refused)
+                refused->append(c);
+        } else if (!Windows1252::canEncode(QString(c))) {
+            if (refused)
+                refused->append(c);
+        } else {
+            result.append(c);
+        }
     }
     return result;
 }

@@ -11,4 +11,10 @@ QString Trim(const QString &text);
 QString Capitals(const QString &text);
 QString LowerCase(const QString &text);
 
+// What a text field keeps of typed or pasted text: a line break (CR, LF or
+// CR LF) becomes one blank, other control characters are dropped, and so is
+// every character the Windows-1252 files cannot store. The characters
+// dropped for that last reason are appended to refused.
+QString StorableText(const QString &text, QString *refused = nullptr);
+
 } // namespace TextRules

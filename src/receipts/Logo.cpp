@@ -9,32 +9,17 @@
 #include "shell/PictureButton.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 constexpr int kWidth = 362;
 constexpr int kHeight = 371;
 constexpr int kLogoWidth = 297;
 constexpr int kLogoHeight = 184;
-
-TfrmLogo::OpenFileHook &openFileHook()
-{
-    static TfrmLogo::OpenFileHook hook;
-    return hook;
-}
-
-QString askForFile(QWidget *parent, const QString &title, const QString &filter)
-{
-    if (openFileHook())
-        return openFileHook()(parent, title, filter);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-}
 
 // A pink eraser lying aslant.
 QPixmap eraserIcon(int size)
@@ -54,10 +39,6 @@ QPixmap eraserIcon(int size)
 }
 } // namespace
 
-void TfrmLogo::setOpenFileHook(OpenFileHook hook)
-{
-    openFileHook() = std::move(hook);
-}
 
 TfrmLogo::TfrmLogo(const AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -66,8 +47,7 @@ TfrmLogo::TfrmLogo(const AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("frmLogo"));
     setWindowTitle(QStringLiteral(" Impostazione logo"));
     FormKit::makeFixedDialog(this, kWidth, kHeight);
-    if (parent)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), parent->window()->frameGeometry()));
+    FormKit::centreOnOwner(this, parent);
 
     auto *imgTitolo = new QLabel(this);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
@@ -122,7 +102,7 @@ void TfrmLogo::setLogo(const QImage &logo)
 
 void TfrmLogo::btnSfogliaClick()
 {
-    const QString path = askForFile(this, QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap."),
+    const QString path = Messages::ChooseFile(this, QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap."),
                                     QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
     if (path.isEmpty())
         return;

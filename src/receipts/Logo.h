@@ -18,11 +18,6 @@ class TfrmLogo : public QDialog
 public:
     explicit TfrmLogo(const AppContext &context, QWidget *parent = nullptr);
 
-    // Asks for the picture file; returns the chosen path or an empty text.
-    // Replaceable so that a test answers instead of the user.
-    using OpenFileHook = std::function<QString(QWidget *parent, const QString &title, const QString &filter)>;
-    static void setOpenFileHook(OpenFileHook hook);
-
     QImage logo() const { return m_logo; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFiles.h"
 #include "archive/TextRules.h"
+#include "receipts/ReceiptTexts.h"
 #include "receipts/Ricevuta.h"
 #include "shell/Artwork.h"
 #include "shell/Clock.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 constexpr int kPanelWidth = 995;
@@ -72,7 +74,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
                                        Artwork::workAreaButton(QStringLiteral("Guida"), 120, 36), m_panel);
     imgGuida->move(20, kPanelHeight - 56);
     connect(imgGuida, &PictureButton::clicked, this, [this] {
-        ShowHelp(m_context, this, QStringLiteral("Applicazione Emissione Ricevute."), TfrmRicevuta::HelpText());
+        ShowHelp(m_context, this, ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText());
     });
     auto *imgEsci = new PictureButton(QStringLiteral("imgEsci"),
                                       Artwork::workAreaButton(QStringLiteral("Esci"), 120, 36), m_panel);
@@ -87,6 +89,9 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
 void TfrmMenuRicevute::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring after minimising keeps the year as the user left it.
+    if (event->spontaneous())
+        return;
     m_txtAnno->setText(QString::number(Clock::today().year()).rightJustified(4, QLatin1Char('0')));
     m_lblMemory->setText(QStringLiteral("avvio"));
     m_txtAnno->setFocus(Qt::OtherFocusReason);
@@ -96,7 +101,7 @@ void TfrmMenuRicevute::showEvent(QShowEvent *event)
 void TfrmMenuRicevute::btnApriPreventiviClick()
 {
     if (m_txtAnno->text().size() != 4) {
-        Messages::Warning(this, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+        Messages::Warning(this, ReceiptTexts::kYearNeedsFourDigits);
         m_txtAnno->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -24,10 +23,7 @@ TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("frmNumerazione"));
     setWindowTitle(QStringLiteral("Impostazione inizio numerazione"));
     FormKit::makeFixedDialog(this, 420, 306);
-    if (parent) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        parent->window()->frameGeometry()));
-    }
+    FormKit::centreOnOwner(this, parent);
     FormKit::setGradient(this, QColor(70, 130, 180), Qt::white);
 
     auto *imgLogo = new QLabel(this);

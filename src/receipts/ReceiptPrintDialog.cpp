@@ -3,12 +3,12 @@
 #include "receipts/ReceiptPrint.h"
 #include "report/Report.h"
 #include "shell/FormKit.h"
+#include "shell/Formats.h"
 #include "shell/Messages.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 constexpr int kWidth = 364;
@@ -44,11 +44,11 @@ ReceiptPrintDialog::ReceiptPrintDialog(const AppContext &context, const TSchedaR
     , m_context(context)
     , m_fields(fields)
 {
+    Formats::Install();
     setObjectName(look.objectName);
     setWindowTitle(look.caption);
     FormKit::makeFixedDialog(this, kWidth, kHeight);
-    if (parent)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), parent->window()->frameGeometry()));
+    FormKit::centreOnOwner(this, parent);
 
     auto *box = new QLabel(this);
     box->setObjectName(QStringLiteral("imgIstruzioni"));

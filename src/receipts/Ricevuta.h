@@ -1,6 +1,8 @@
 #pragma once
 
+#include "archive/CardNavigation.h"
 #include "archive/TSchedaRicevuta.h"
+#include "shell/FieldTable.h"
 #include "shell/Forms.h"
 
 #include <QWidget>
@@ -41,35 +43,26 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Binding
-    {
-        QString TSchedaRicevuta::*member;
-        QWidget *control;
-    };
-
+    void FormShow();
     void buildToolbar();
     void buildSheet(QWidget *sheet);
-    QLineEdit *addField(QWidget *parent, const char *name, int maxLength, const QRect &place,
-                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     QLabel *addPictureLabel(QWidget *parent, const QString &text, const QRect &place, int pointSize = 11);
     void clearReceipt();
-    bool loadRecord(qint64 number, bool warningKind);
+    void browse(CardNavigation::Step step, bool warningKind);
     void archiveFailure(bool warningKind);
-    void focusField(const char *name);
+    void focusField(QString TSchedaRicevuta::*member);
+    qint64 position() const;
     void txtImportoKeyUp();
     void txtCentsKeyUp();
     void txtCentsExit();
     bool writeReceiverLines();
 
     AppContext m_context;
+    FieldTable<TSchedaRicevuta> m_fields;
     QWidget *m_panel = nullptr;
     QLabel *m_lblFile = nullptr;
     QLabel *m_lblPosizione = nullptr;
     QLabel *m_lblInizio = nullptr;
-    QLabel *m_txtIntero = nullptr;
-    QLabel *m_txtImpLettere = nullptr;
-    QLabel *m_txtCentLettere = nullptr;
     QLabel *m_panInfo = nullptr;
-    QList<Binding> m_bindings;
     QList<QWidget *> m_hoverBackground;
 };

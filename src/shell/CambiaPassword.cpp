@@ -18,6 +18,8 @@ QLineEdit *passwordField(const QString &name, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setEchoMode(QLineEdit::Password);
+    // The password file stores Windows-1252 text on one line.
+    FormKit::installTextFilter(field);
     QFont font = field->font();
     font.setPointSize(14);
     font.setBold(true);

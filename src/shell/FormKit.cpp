@@ -1,9 +1,14 @@
 #include "shell/FormKit.h"
 
+#include "archive/TextRules.h"
+#include "shell/Artwork.h"
+#include "shell/PictureButton.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -40,6 +45,34 @@ bool isEnter(const QKeyEvent *key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
+
+// Keeps what the files can store of every edit, typed or pasted; the line
+// edit applies the changed text instead of refusing the whole edit.
+class StorableTextValidator : public QValidator
+{
+public:
+    StorableTextValidator(QObject *parent, std::function<void(const QString &)> refused)
+        : QValidator(parent)
+        , m_refused(std::move(refused))
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString refused;
+        const QString kept = TextRules::StorableText(input, &refused);
+        if (kept != input) {
+            pos = qMax(0, int(pos - (input.size() - kept.size())));
+            input = kept;
+        }
+        if (!refused.isEmpty() && m_refused)
+            m_refused(refused);
+        return Acceptable;
+    }
+
+private:
+    std::function<void(const QString &)> m_refused;
+};
 
 const QColor kLinkBlue(0, 0, 139);
 const QColor kLinkPressed(255, 140, 0);
@@ -88,10 +121,14 @@ void installEnterRing(const QList<QWidget *> &ring)
 {
     for (qsizetype i = 0; i < ring.size(); ++i) {
         QWidget *next = ring.at((i + 1) % ring.size());
-        hook(ring.at(i), [next](QObject *, QEvent *event) {
+        QWidget *self = ring.at(i);
+        hook(self, [self, next](QObject *, QEvent *event) {
             if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
                 return false;
-            next->setFocus(Qt::OtherFocusReason);
+            if (auto *button = qobject_cast<QAbstractButton *>(self))
+                button->click();
+            else
+                next->setFocus(Qt::OtherFocusReason);
             return true;
         });
     }
@@ -123,14 +160,30 @@ void installDigitFilter(QLineEdit *field)
     });
 }
 
+void installTextFilter(QLineEdit *field, std::function<void(const QString &refused)> refused)
+{
+    field->setValidator(new StorableTextValidator(field, std::move(refused)));
+}
+
+QString RefusedCharacterText(const QString &refused)
+{
+    return QStringLiteral("Il carattere \u00AB%1\u00BB non pu\u00F2 essere archiviato e non \u00E8 stato inserito.")
+        .arg(refused.left(refused.at(0).isHighSurrogate() ? 2 : 1));
+}
+
 void installHoverTexts(QLabel *statusLine, QWidget *background, const QList<HoverText> &texts)
 {
     for (const HoverText &entry : texts) {
         const QString text = entry.text;
         entry.control->setAttribute(Qt::WA_Hover);
         hook(entry.control, [statusLine, text](QObject *, QEvent *event) {
+            // Going back to the background under a control sends that
+            // background no Enter of its own: the control's Leave empties
+            // the line, and the next control entered fills it again.
             if (event->type() == QEvent::Enter)
                 statusLine->setText(text);
+            else if (event->type() == QEvent::Leave)
+                statusLine->clear();
             return false;
         });
     }
@@ -178,6 +231,60 @@ QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QCo
     box->setAutoFillBackground(true);
     box->setPalette(QPalette(colour));
     return box;
+}
+
+QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text)
+{
+    auto *line = new QLabel(text, panel);
+    line->setObjectName(QStringLiteral("panInfo"));
+    line->setGeometry(place);
+    line->setAutoFillBackground(true);
+    line->setPalette(QPalette(QColor(30, 70, 160)));
+    line->setStyleSheet(QStringLiteral("color: white; padding-left: 8px;"));
+    return line;
+}
+
+QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons)
+{
+    constexpr int kGap = 6;
+    constexpr int kTop = 9;
+    constexpr int kHeight = 38;
+    QList<HoverText> hovers;
+    int left = 8;
+    for (const ToolButton &b : buttons) {
+        if (!b.caption) {
+            auto *label = new QLabel(box);
+            label->setObjectName(QLatin1String(b.name));
+            label->setGeometry(left, kTop, b.width, kHeight);
+            label->setAlignment(Qt::AlignCenter);
+            if (b.label)
+                *b.label = label;
+            left += b.width + kGap;
+            continue;
+        }
+        auto *button = new PictureButton(QLatin1String(b.name),
+                                         Artwork::workAreaButton(QString::fromUtf8(b.caption), b.width, kHeight), box);
+        button->move(left, kTop);
+        left += b.width + kGap;
+        if (b.hover)
+            hovers.append({button, QString::fromUtf8(b.hover)});
+        if (b.action)
+            QObject::connect(button, &PictureButton::clicked, box, b.action);
+        else
+            button->setEnabled(false);
+    }
+    return hovers;
+}
+
+void centreOnOwner(QWidget *dialog, QWidget *owner)
+{
+    QRect area;
+    if (owner)
+        area = owner->window()->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        dialog->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, dialog->size(), area));
 }
 
 QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption)

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -21,8 +22,17 @@ namespace FormKit {
 QWidget *addFocusFrame(QWidget *field, const QString &frameName);
 
 // Enter moves the focus to the next widget of the ring (the last goes back
-// to the first) and never submits.
+// to the first) and never submits; on a push button of the ring Enter
+// presses it, as the keyboard does on the desktop the program comes from.
 void installEnterRing(const QList<QWidget *> &ring);
+
+// Typed and pasted text keeps only what the files can store: line breaks
+// become blanks, other control characters go, and characters outside
+// Windows-1252 are not inserted; refused is told which ones, so the window
+// can say why on its status line.
+void installTextFilter(QLineEdit *field, std::function<void(const QString &refused)> refused = {});
+// The status-line text that explains a refused character.
+QString RefusedCharacterText(const QString &refused);
 
 // Only digits, Backspace, Delete, Left, Right, Enter and focus keys get
 // through; pasted text is held to digits too.
@@ -34,7 +44,8 @@ struct HoverText
     QString text;
 };
 // The status line shows a control's text while the mouse is over it and is
-// emptied over the background.
+// emptied over the background, also when the pointer leaves a control for
+// the background it lies on.
 void installHoverTexts(QLabel *statusLine, QWidget *background, const QList<HoverText> &texts);
 
 // A vertical gradient painted as the window's background.
@@ -46,6 +57,28 @@ void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn);
 
 // A plain filled rectangle, used for boxes, bands and rules.
 QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour);
+
+// The status line at the foot of a toolbar window: white text on a blue bar.
+QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text);
+
+// A toolbar declared as a table: picture buttons left to right, each with
+// its hover text and action. An entry without a caption is a label slot of
+// that width (for example the record number between the browsing buttons),
+// handed back through label.
+struct ToolButton
+{
+    const char *name;
+    const char *caption;
+    int width;
+    const char *hover;
+    std::function<void()> action;
+    QLabel **label = nullptr;
+};
+// Builds the buttons in box and returns their hover texts, for installHoverTexts.
+QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons);
+
+// Puts a dialog in the middle of the window that opened it, or of the screen.
+void centreOnOwner(QWidget *dialog, QWidget *owner);
 
 // A work-area window: maximised, its content on a 995 x 692 panel that
 // stays centred. Returns the panel.

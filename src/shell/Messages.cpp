@@ -1,6 +1,6 @@
 #include "shell/Messages.h"
 
-#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -14,7 +14,11 @@ bool showBox(QWidget *parent, Messages::Kind kind, const QString &text)
 {
     if (hook())
         return hook()(kind, text);
-    const QString title = QApplication::applicationDisplayName();
+    // The captions of the boxes of the desktop the program comes from.
+    static const QString titles[] = {QStringLiteral("Quorvane"), QStringLiteral("Attenzione"),
+                                     QStringLiteral("Errore"), QStringLiteral("Informazione"),
+                                     QStringLiteral("Conferma")};
+    const QString &title = titles[int(kind)];
     using Button = QMessageBox::StandardButton;
     switch (kind) {
     case Messages::Kind::Plain:
@@ -31,9 +35,27 @@ bool showBox(QWidget *parent, Messages::Kind kind, const QString &text)
     }
     return true;
 }
+Messages::FileHook &fileHook()
+{
+    static Messages::FileHook h;
+    return h;
+}
 } // namespace
 
 namespace Messages {
+
+QString ChooseFile(QWidget *parent, const QString &title, const QString &filter)
+{
+    if (fileHook())
+        return fileHook()(title, filter);
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+void setFileHook(FileHook h)
+{
+    fileHook() = std::move(h);
+}
+
 
 void Show(QWidget *parent, Kind kind, const QString &text)
 {

@@ -6,9 +6,15 @@
 
 class QWidget;
 
-// Every message box of the program goes through here, so a test can answer
-// it instead of the user and see which box was shown with which text.
+// Every message box and file chooser of the program goes through here, so a
+// test can answer it instead of the user and see which box was shown with
+// which text.
 namespace Messages {
+
+// The message of every archive that cannot be opened, read or written.
+inline const QString kArchiveFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
+    "privilegi di scrittura nella cartella di installazione del programma.");
 
 enum class Kind {
     Plain,       // one OK button
@@ -31,5 +37,12 @@ bool Ask(QWidget *parent, const QString &text);
 // returns true for Yes / OK. An empty function restores the real boxes.
 using Hook = std::function<bool(Kind, const QString &)>;
 void setHook(Hook hook);
+
+// A file-open dialog with a title and a filter; the chosen full path, or
+// empty when the user cancels.
+QString ChooseFile(QWidget *parent, const QString &title, const QString &filter);
+// While set, answers every file chooser with the path it returns.
+using FileHook = std::function<QString(const QString &title, const QString &filter)>;
+void setFileHook(FileHook hook);
 
 } // namespace Messages

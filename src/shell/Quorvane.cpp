@@ -16,6 +16,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
 
 Quorvane::Quorvane(const ProgramFolder &folder)
     : m_context{folder, &m_forms}
@@ -23,9 +27,29 @@ Quorvane::Quorvane(const ProgramFolder &folder)
     // The windows are hidden, not closed, when another takes their place;
     // the program ends only by the login window's or the start menu's exit.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
-
     m_forms.frmPassword = create<TfrmPassword>();
+}
+
+Quorvane::~Quorvane()
+{
+    qApp->removeEventFilter(this);
+    // Destroy in reverse order of creation.
+    while (!m_windows.empty())
+        m_windows.pop_back();
+}
+
+Forms &Quorvane::forms()
+{
+    createTheOthers();
+    return m_forms;
+}
+
+void Quorvane::createTheOthers()
+{
+    if (m_allCreated)
+        return;
+    m_allCreated = true;
+    qApp->removeEventFilter(this);
     m_forms.frmAvvio = create<TfrmAvvio>();
     m_forms.frmRicevuta = create<TfrmRicevuta>();
     m_forms.frmNumerazione = create<TfrmNumerazione>();
@@ -40,13 +64,6 @@ Quorvane::Quorvane(const ProgramFolder &folder)
     m_forms.frmStampaRic = create<TfrmStampaRic>();
 }
 
-Quorvane::~Quorvane()
-{
-    // Destroy in reverse order of creation.
-    while (!m_windows.empty())
-        m_windows.pop_back();
-}
-
 template <typename Window>
 Window *Quorvane::create()
 {
@@ -58,10 +75,44 @@ Window *Quorvane::create()
 
 void Quorvane::start()
 {
+    if (!m_allCreated)
+        qApp->installEventFilter(this);
     m_forms.frmPassword->show();
+}
+
+bool Quorvane::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == m_forms.frmPassword)
+            QTimer::singleShot(0, this, &Quorvane::createTheOthers);
+        break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Close:
+        // Whatever the user does next may need any window.
+        createTheOthers();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void Quorvane::requestSoftwareRendering()
 {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+}
+
+bool Quorvane::installItalianTranslation()
+{
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }

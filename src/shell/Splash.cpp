@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 TfrmSplash::TfrmSplash(const AppContext &, QWidget *parent)
     : QDialog(parent)
@@ -16,10 +15,7 @@ TfrmSplash::TfrmSplash(const AppContext &, QWidget *parent)
     setWindowTitle(QStringLiteral(" Quorvane - realizzato da ") + Artwork::kMaker);
     FormKit::makeFixedDialog(this, 661, 467);
     FormKit::setGradient(this, Qt::white, QColor(92, 64, 51));
-    if (parent) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        parent->window()->frameGeometry()));
-    }
+    FormKit::centreOnOwner(this, parent);
 
     auto *imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));

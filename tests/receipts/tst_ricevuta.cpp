@@ -9,8 +9,10 @@
 #include "shell/Quorvane.h"
 
 #include "support/DesktopLog.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,17 +332,106 @@ private slots:
     void statusLineFollowsTheMouse()
     {
         openYear();
-        const auto hover = [this](const char *name) {
-            QEvent enter(QEvent::Enter);
-            QApplication::sendEvent(m_editor->findChild<QWidget *>(QLatin1String(name)), &enter);
+        QWidget *toolbar = m_editor->findChild<QWidget *>(QStringLiteral("shpPulsanti"));
+        QWidget *sheet = m_editor->findChild<QWidget *>(QStringLiteral("shpFoglio"));
+        QWidget *panel = m_editor->findChild<QWidget *>(QStringLiteral("panContainer"));
+        const auto at = [this](QWidget *w, QPoint point = {-1, -1}) {
+            UserActions::pointAt(w, point);
             return label("panInfo");
         };
-        QCOMPARE(hover("cmdSalva"), QStringLiteral("Salva o aggiorna la ricevuta corrente."));
-        QCOMPARE(hover("txtPagatore01"), QStringLiteral("Salva o aggiorna la ricevuta corrente."));
-        QCOMPARE(hover("cmdLogo"), QStringLiteral("Carica il logo della Ditta del beneficiario."));
-        QCOMPARE(hover("bkgLettere"), QString());
-        QCOMPARE(hover("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
-        QCOMPARE(hover("panContainer"), QString());
+        const auto control = [this](const char *name) { return UserActions::find(m_editor, name); };
+
+        QCOMPARE(at(control("cmdSalva")), QStringLiteral("Salva o aggiorna la ricevuta corrente."));
+        // Back to the white box under the buttons, between two of them.
+        QCOMPARE(at(toolbar, {toolbar->width() - 4, 3}), QString());
+        QCOMPARE(at(control("cmdLogo")), QStringLiteral("Carica il logo della Ditta del beneficiario."));
+        QCOMPARE(at(sheet, {sheet->width() - 4, sheet->height() - 4}), QString());
+        QCOMPARE(at(control("cmdEsci")), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QCOMPARE(at(panel, {4, panel->height() / 2}), QString());
+        QCOMPARE(at(control("cmdNuovo")), QStringLiteral("Prepara la schermata per l'emissione di una nuova ricevuta."));
+        QCOMPARE(at(control("bkgLettere"), {2, 2}), QString());
+        // Over a text field the line stays as it was.
+        QCOMPARE(at(control("txtPagatore01")), QString());
+    }
+
+    void restoringAfterMinimisingKeepsTheWork()
+    {
+        fillArchive(2);
+        openYear();
+        click("cmdUltimo");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+
+        m_editor->showMinimized();
+        QTRY_VERIFY(m_editor->isMinimized());
+        m_editor->showMaximized();
+        QTRY_VERIFY(!m_editor->isMinimized());
+
+        QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("Mario Rossi"));
+        QCOMPARE(field("txtNumRic")->text(), QStringLiteral("2"));
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+        click("cmdSalva");
+        QCOMPARE(count(), 2);
+        QCOMPARE(stored(2).Pagatore01, QStringLiteral("Mario Rossi"));
+
+        // The year selection keeps a typed year the same way.
+        m_editor->close();
+        QWidget *menu = m_program->forms().frmAvvio;
+        UserActions::click(menu, "btnRicevute");
+        TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
+        UserActions::type(years, "txtAnnoPreventivi", QStringLiteral("2019"));
+        years->showMinimized();
+        QTRY_VERIFY(years->isMinimized());
+        years->showMaximized();
+        QTRY_VERIFY(!years->isMinimized());
+        QCOMPARE(UserActions::find<QLineEdit>(years, "txtAnnoPreventivi")->text(), QStringLiteral("2019"));
+    }
+
+    void textFieldsKeepOnlyWhatTheFilesStore()
+    {
+        openYear();
+        QLineEdit *line = field("txtRicevente01");
+        line->setFocus(Qt::MouseFocusReason);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Studio Rossi\r\nVia Roma 1\tint. 2"));
+        UserActions::press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(line->text(), QStringLiteral("Studio Rossi Via Roma 1int. 2"));
+
+        // A character the Windows-1252 files cannot hold is not inserted, and the user is told.
+        UserActions::keys(field("txtPagatore01"), QStringLiteral("Ło ş"));
+        QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("o "));
+        QVERIFY2(label("panInfo").contains(QStringLiteral("non può essere archiviato")), qPrintable(label("panInfo")));
+        UserActions::keys(field("txtPagatore01"), QStringLiteral("è €"));
+        QCOMPARE(field("txtPagatore01")->text(), QStringLiteral("o è €"));
+
+        m_editor->close();
+        QFile ini(m_dir->filePath(QStringLiteral("Quorvane.ini")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray bytes = ini.readAll();
+        QVERIFY2(bytes.contains("Rigo 1=Studio Rossi Via Roma 1int. 2\r\nRigo 2="), bytes.constData());
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 5);
+    }
+
+    void tabFollowsTheFieldsAndEnterPressesButtons()
+    {
+        openYear();
+        field("txtData")->setFocus(Qt::MouseFocusReason);
+        const char *tabs[] = {"txtRicevente01", "txtRicevente02", "txtRicevente03", "txtRicevente04",
+                              "txtPagatore01", "txtPagatore02", "txtCausale01", "txtCausale02", "txtImporto", "txtCents"};
+        for (const char *name : tabs) {
+            UserActions::press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(name));
+        }
+
+        // Enter, Enter in the year field opens the year.
+        m_editor->close();
+        UserActions::click(m_program->forms().frmAvvio, "btnRicevute");
+        TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
+        QTRY_COMPARE(QApplication::focusWidget(), UserActions::find(years, "txtAnnoPreventivi"));
+        UserActions::press(Qt::Key_Return);
+        UserActions::press(Qt::Key_Return);
+        QVERIFY(m_editor->isVisible());
+        QVERIFY(!years->isVisible());
     }
 
     void centsAreCompletedOnLeaving_data()
@@ -554,6 +645,22 @@ private slots:
         QCOMPARE(Profile(m_dir->filePath(QStringLiteral("Quorvane.ini")))
                      .Read(QStringLiteral("Numerazione Ricevute"), QStringLiteral("Inizio")),
                  stored);
+    }
+
+    void numberingAppliesWithEnterEnter()
+    {
+        TfrmNumerazione numbering(m_program->context(), m_editor);
+        numbering.lblMemory()->setText(QStringLiteral("ricevute"));
+        numbering.show();
+        QVERIFY(QTest::qWaitForWindowActive(&numbering));
+        UserActions::type(&numbering, "txtInizio", QStringLiteral("250"));
+        UserActions::press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), UserActions::find(&numbering, "btnApplica"));
+        UserActions::press(Qt::Key_Return);
+        QCOMPARE(numbering.result(), int(QDialog::Accepted));
+        QCOMPARE(Profile(m_dir->filePath(QStringLiteral("Quorvane.ini")))
+                     .Read(QStringLiteral("Numerazione Ricevute"), QStringLiteral("Inizio")),
+                 QStringLiteral("250"));
     }
 };
 

@@ -8,6 +8,8 @@
 #include "report/ReportPrinter.h"
 #include "shell/Messages.h"
 
+#include "support/DesktopLog.h"
+
 #include <QApplication>
 #include <QPrinter>
 #include <QPushButton>
@@ -115,6 +117,8 @@ private slots:
     void logoWindow();
     void logoWindowKeepsTheEarlierFile_data();
     void logoWindowKeepsTheEarlierFile();
+    void printingWindowsSetTheFormats_data();
+    void printingWindowsSetTheFormats();
 
 private:
     QString sheetFromStampaRic(const QString &folder, const QString &name);
@@ -323,14 +327,13 @@ void TestStampaRic::printDialog()
         printer.setOutputFileName(path);
         return answer;
     });
-    QStringList messages;
-    Messages::setHook([&](Messages::Kind, const QString &text) { messages << text; return true; });
+    DesktopLog desktop;
     TfrmStampaRic dialog(AppContext{ProgramFolder(m_dir.path()), nullptr}, sample());
     QCOMPARE(dialog.windowTitle(), QStringLiteral(" Stampa ricevuta"));
     dialog.show();
     dialog.findChild<QPushButton *>(button)->click();
     ReportPrinter::setDialogHook({});
-    Messages::setHook({});
+    const QStringList messages = desktop.texts();
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(messages, QStringList());
@@ -409,20 +412,16 @@ void TestStampaRic::logoWindow()
             QVERIFY(red.save(pickedPath));
         }
     }
-    QString title, filter;
-    TfrmLogo::setOpenFileHook([&](QWidget *, const QString &t, const QString &f) {
-        title = t;
-        filter = f;
-        return pickedPath;
-    });
     {
+        DesktopLog desktop;
+        desktop.files = {pickedPath};
         TfrmLogo window(AppContext{ProgramFolder(folder.path()), nullptr});
         QCOMPARE(window.windowTitle(), QStringLiteral(" Impostazione logo"));
         window.show();
         QCOMPARE(window.logo(), ReceiptArtwork::defaultLogo()); // no Logo.bmp yet
         if (action == QLatin1String("btnSfoglia")) {
             window.findChild<QPushButton *>(action)->click();
-            QCOMPARE(title, QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap."));
+            QCOMPARE(desktop.chooserTitles, QStringList{QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap.")});
         } else {
             auto *button = window.findChild<QWidget *>(action);
             QVERIFY(button);
@@ -431,7 +430,6 @@ void TestStampaRic::logoWindow()
         window.findChild<QPushButton *>(QStringLiteral("btnApplica"))->click();
         QVERIFY(!window.isVisible());
     }
-    TfrmLogo::setOpenFileHook({});
 
     const QImage saved(folder.filePath(QStringLiteral("Logo.bmp")), "BMP");
     QCOMPARE(saved.size(), savedSize);
@@ -491,13 +489,12 @@ void TestStampaRic::logoWindowKeepsTheEarlierFile()
         QVERIFY(earlier.save(logoPath, "BMP"));
     else
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Logo.bmp")));
-    QStringList messages;
-    Messages::setHook([&](Messages::Kind, const QString &text) { messages << text; return true; });
+    DesktopLog desktop;
     TfrmLogo window(AppContext{ProgramFolder(folder.path()), nullptr});
     window.show();
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnCancLogo")), Qt::LeftButton);
     window.findChild<QPushButton *>(button)->click();
-    Messages::setHook({});
+    const QStringList messages = desktop.texts();
 
     QVERIFY(!window.isVisible());
     // A save that failed is said, so nobody expects the new logo in print.
@@ -515,4 +512,27 @@ void TestStampaRic::logoWindowKeepsTheEarlierFile()
 }
 
 QTEST_MAIN(TestStampaRic)
+void TestStampaRic::printingWindowsSetTheFormats_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("TfrmAnteprimaRic") << true;
+    QTest::newRow("TfrmStampaRic") << false;
+}
+
+// Like the start menu and the editor, the two receipt printing windows fix
+// the program's formats whatever the system's locale says.
+void TestStampaRic::printingWindowsSetTheFormats()
+{
+    QFETCH(bool, preview);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const AppContext context{ProgramFolder(m_dir.path()), nullptr};
+    std::unique_ptr<QDialog> window;
+    if (preview)
+        window = std::make_unique<TfrmAnteprimaRic>(context, sample());
+    else
+        window = std::make_unique<TfrmStampaRic>(context, sample());
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    QCOMPARE(QLocale().toString(12.5), QStringLiteral("12,5"));
+}
+
 #include "tst_stamparic.moc"

@@ -102,6 +102,36 @@ private slots:
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
     }
 
+    void loginComesFirstAndTheOthersBeforeAnyKey()
+    {
+        const qsizetype before = QApplication::topLevelWidgets().size();
+        {
+            Quorvane program(ProgramFolder(m_dir->path()));
+            program.start();
+            QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
+            // A key typed at once still finds every window there.
+            QTest::keyClick(program.forms().frmPassword->txtPassword(), Qt::Key_A);
+            QCOMPARE(QApplication::topLevelWidgets().size(), before + 13);
+        }
+        {
+            Quorvane program(ProgramFolder(m_dir->path()));
+            program.start();
+            QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
+            QTRY_COMPARE(QApplication::topLevelWidgets().size(), before + 13);
+        }
+    }
+
+    void qtOwnTextsAreItalianAndCaptionsAsDesigned()
+    {
+        QVERIFY(Quorvane::installItalianTranslation());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes").remove(QLatin1Char('&')), QStringLiteral("Sì"));
+        // Nothing is appended to the captions by the window system.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        QCOMPARE(m_program->forms().frmPassword->windowHandle()->title(),
+                 m_program->forms().frmPassword->windowTitle());
+    }
+
     void loginInAnyCaseReachesTheStartMenu_data()
     {
         QTest::addColumn<QString>("typed");

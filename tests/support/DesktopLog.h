@@ -13,8 +13,9 @@ struct ShownMessage
     QString text;
 };
 
-// While it lives, answers every message box and catches what would be handed
-// to the desktop, so a test never blocks and sees both.
+// While it lives, answers every message box and file chooser and catches
+// what would be handed to the desktop, so a test never blocks and sees all.
+// The real boxes come back when it goes, also when a check fails.
 class DesktopLog
 {
 public:
@@ -24,18 +25,36 @@ public:
             messages.append({kind, text});
             return answers.isEmpty() ? true : answers.takeFirst();
         });
+        Messages::setFileHook([this](const QString &title, const QString &filter) {
+            chooserTitles.append(title);
+            chooserFilters.append(filter);
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
         TMisc::setOpener([this](const QString &target) { opened.append(target); });
     }
     ~DesktopLog()
     {
         Messages::setHook({});
+        Messages::setFileHook({});
         TMisc::setOpener({});
     }
     DesktopLog(const DesktopLog &) = delete;
     DesktopLog &operator=(const DesktopLog &) = delete;
 
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const ShownMessage &m : messages)
+            result.append(m.text);
+        return result;
+    }
+
     QList<ShownMessage> messages;
     // Taken in order by the boxes shown; once they run out, every box gets Yes / OK.
     QList<bool> answers;
     QStringList opened;
+    // Taken in order by the file choosers; once they run out, each is cancelled.
+    QStringList files;
+    QStringList chooserTitles;
+    QStringList chooserFilters;
 };
