@@ -2,6 +2,8 @@
 #include "archive/PlatformFile.h"
 #include "archive/RecordFile.h"
 
+#include "support/Worker.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -56,7 +58,7 @@ qint64 peakResidentKiB()
 // or a process inside a mount namespace of its own.
 QStringList workerArguments(const QStringList &arguments)
 {
-    return QStringList{QStringLiteral("--worker")} + arguments;
+    return Worker::command(arguments).mid(1);
 }
 
 // Worker: waits for a line on stdin, then appends count receipts numbered
@@ -557,12 +559,7 @@ void TestRecordFile::readersWaitForAWriter()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--worker"))
-        return runWorker(args.mid(2));
-    TestRecordFile test;
-    return QTest::qExec(&test, argc, argv);
+    return Worker::main<QCoreApplication, TestRecordFile>(argc, argv, runWorker);
 }
 
 #include "tst_recordfile.moc"

@@ -10,6 +10,7 @@
 
 #include "support/DesktopLog.h"
 #include "support/UserActions.h"
+#include "support/Worker.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +48,7 @@ class TestRicevuta : public QObject
 {
     Q_OBJECT
 
-private:
+protected:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Quorvane> m_program;
     std::unique_ptr<DesktopLog> m_log;
@@ -545,7 +546,7 @@ private slots:
         QVERIFY(m_editor->findChildren<QDialog *>().isEmpty());
     }
 
-    // Runs readOnlyFolderChild in a private mount namespace where the program
+    // Runs ReadOnlyFolderWorker in a private mount namespace where the program
     // folder is a read-only bind mount: the only way to refuse writes to root.
     void readOnlyProgramFolderLosesNothing()
     {
@@ -564,60 +565,18 @@ private slots:
         child.start(QStringLiteral("unshare"),
                     {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
                      QStringLiteral("mount --make-rprivate / && mount --bind -o ro \"$1\" \"$1\" || exit 77; "
-                                    "exec \"$2\" readOnlyFolderChild"),
+                                    "exec \"$2\" %1 read-only-folder").arg(Worker::kFlag),
                      QStringLiteral("sh"), m_dir->path(), QCoreApplication::applicationFilePath()});
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         if (child.exitCode() == 77)
             QSKIP("a read-only bind mount is not permitted here");
         QVERIFY2(child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestRicevuta::readOnlyFolderChild()"), output.constData());
+        QVERIFY2(output.contains("PASS   : ReadOnlyFolderWorker::readOnlyFolder()"), output.constData());
         QVERIFY(before.open(QIODevice::ReadOnly));
         QCOMPARE(before.readAll(), saved);
     }
 
-    void readOnlyFolderChild()
-    {
-        const QString folder = qEnvironmentVariable("QUORVANE_READONLY_FOLDER");
-        if (folder.isEmpty())
-            QSKIP("run by readOnlyProgramFolderLosesNothing");
-        m_program.reset();
-        m_program = std::make_unique<Quorvane>(ProgramFolder(folder));
-        m_editor = m_program->forms().frmRicevuta;
-        m_dir = std::make_unique<QTemporaryDir>();
-        openYear();
-        m_editor->setArchive(folder + QStringLiteral("/2026.ric"), m_editor->windowTitle());
-
-        // Reading needs the archive opened for writing too, as every action does.
-        const struct
-        {
-            const char *button;
-            Messages::Kind kind;
-        } actions[] = {{"cmdNuovo", Messages::Kind::Error}, {"cmdPrimo", Messages::Kind::Warning},
-                       {"cmdUltimo", Messages::Kind::Error}, {"cmdAvanti", Messages::Kind::Error}};
-        for (const auto &action : actions) {
-            m_log->messages.clear();
-            click(action.button);
-            QCOMPARE(m_log->messages.size(), 1);
-            QCOMPARE(m_log->messages.at(0).kind, action.kind);
-            QCOMPARE(m_log->messages.at(0).text, kArchiveFailure);
-        }
-        type("txtNumRic", QStringLiteral("3"));
-        type("txtPagatore01", QStringLiteral("Mario Rossi"));
-        type("txtCausale01", QStringLiteral("Affitto"));
-        m_log->messages.clear();
-        click("cmdSalva");
-        QCOMPARE(m_log->messages.size(), 1);
-        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
-        QCOMPARE(m_log->messages.at(0).text, kArchiveFailure);
-        QCOMPARE(label("lblPosizione"), QString());
-
-        m_log->messages.clear();
-        m_editor->close();
-        QCOMPARE(m_log->messages.size(), 1);
-        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Error);
-        QVERIFY(m_editor->isVisible());
-    }
 
     void numberingWindowNormalisesAndStores_data()
     {
@@ -664,5 +623,62 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRicevuta)
+// The editor as the user finds it inside a namespace where the program
+// folder is a read-only bind mount.
+class ReadOnlyFolderWorker : public TestRicevuta
+{
+    Q_OBJECT
+
+private slots:
+    void readOnlyFolder()
+    {
+        const QString folder = qEnvironmentVariable("QUORVANE_READONLY_FOLDER");
+        m_program.reset();
+        m_program = std::make_unique<Quorvane>(ProgramFolder(folder));
+        m_editor = m_program->forms().frmRicevuta;
+        m_dir = std::make_unique<QTemporaryDir>();
+        openYear();
+        m_editor->setArchive(folder + QStringLiteral("/2026.ric"), m_editor->windowTitle());
+
+        // Reading needs the archive opened for writing too, as every action does.
+        const struct
+        {
+            const char *button;
+            Messages::Kind kind;
+        } actions[] = {{"cmdNuovo", Messages::Kind::Error}, {"cmdPrimo", Messages::Kind::Warning},
+                       {"cmdUltimo", Messages::Kind::Error}, {"cmdAvanti", Messages::Kind::Error}};
+        for (const auto &action : actions) {
+            m_log->messages.clear();
+            click(action.button);
+            QCOMPARE(m_log->messages.size(), 1);
+            QCOMPARE(m_log->messages.at(0).kind, action.kind);
+            QCOMPARE(m_log->messages.at(0).text, kArchiveFailure);
+        }
+        type("txtNumRic", QStringLiteral("3"));
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+        type("txtCausale01", QStringLiteral("Affitto"));
+        m_log->messages.clear();
+        click("cmdSalva");
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_log->messages.at(0).text, kArchiveFailure);
+        QCOMPARE(label("lblPosizione"), QString());
+
+        m_log->messages.clear();
+        m_editor->close();
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Error);
+        QVERIFY(m_editor->isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return Worker::main<QApplication, TestRicevuta>(argc, argv, [&](const QStringList &args) {
+        if (args.value(0) != QLatin1String("read-only-folder"))
+            return 2;
+        ReadOnlyFolderWorker worker;
+        return QTest::qExec(&worker, {QCoreApplication::applicationFilePath(), QStringLiteral("readOnlyFolder")});
+    });
+}
 #include "tst_ricevuta.moc"

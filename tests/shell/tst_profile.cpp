@@ -2,6 +2,8 @@
 
 #include "archive/WholeFile.h"
 
+#include "support/Worker.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,8 +80,7 @@ private:
     // so that file permissions hold. Empty when it could not run.
     QByteArray asUnprivileged(const QStringList &arguments)
     {
-        QStringList command{QCoreApplication::applicationFilePath(), QStringLiteral("--worker")};
-        command += arguments;
+        QStringList command = Worker::command(arguments);
         QString program = command.takeFirst();
         if (geteuid() == 0) {
             command.prepend(program);
@@ -304,9 +305,9 @@ private slots:
         QProcess worker;
         worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The limit stops the new file halfway.
-        worker.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--worker"), QStringLiteral("write"), path(), QString(300, QLatin1Char('n')),
-                      QStringLiteral("100")});
+        QStringList command = Worker::command(
+            {QStringLiteral("write"), path(), QString(300, QLatin1Char('n')), QStringLiteral("100")});
+        worker.start(command.takeFirst(), command);
         QVERIFY(worker.waitForFinished(60000));
         QCOMPARE(worker.exitCode(), 0);
         const QString out = QString::fromUtf8(worker.readAllStandardOutput());
@@ -326,11 +327,6 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--worker"))
-        return runWorker(args.mid(2));
-    TestProfile test;
-    return QTest::qExec(&test, argc, argv);
+    return Worker::main<QCoreApplication, TestProfile>(argc, argv, runWorker);
 }
 #include "tst_profile.moc"

@@ -1,5 +1,7 @@
 #include "shell/ProgramFolder.h"
 
+#include "support/Worker.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -93,7 +95,7 @@ private slots:
         QCOMPARE(::symlink(copy.constData(), QFile::encodeName(link).constData()), 0);
         QProcess worker;
         worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        worker.start(link, {QStringLiteral("--worker")});
+        worker.start(link, {Worker::kFlag});
         QVERIFY(worker.waitForFinished(60000));
         QCOMPARE(worker.exitCode(), 0);
         const QByteArray out = worker.readAllStandardOutput();
@@ -104,11 +106,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--worker"))
-        return runWorker();
-    TestProgramFolder test;
-    return QTest::qExec(&test, argc, argv);
+    return Worker::main<QCoreApplication, TestProgramFolder>(argc, argv, [](const QStringList &) { return runWorker(); });
 }
 
 #include "tst_programfolder.moc"
