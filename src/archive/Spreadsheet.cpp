@@ -1,41 +1,126 @@
 #include "archive/Spreadsheet.h"
 
-#include "archive/WholeFile.h"
 #include "archive/Windows1252.h"
 
 #include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
-// A control character (a line break above all) would break the file's
-// single line; it is written as a blank.
-QByteArray escaped(const QString &text)
+// Gathered rows go to the file in writes of about this size.
+constexpr qsizetype kFlushBytes = 256 * 1024;
+
+// The longest a character grows when escaped: "&amp;".
+constexpr qsizetype kMaxEscaped = 5;
+
+// sdnum: LibreOffice would otherwise read "00743110157" as a number.
+constexpr char kCellStart[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+constexpr char kCellEnd[] = "</td>";
+
+// The characters of bytes 0x80..0x9F, the only part of the code page that
+// differs from Latin-1, taken from the decoder so both agree.
+const std::array<char16_t, 32> &highCharacters()
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
-            out += c.unicode() < 0x20 ? QChar(u' ') : c;
-        }
-    }
-    return Windows1252::encode(out);
+    static const std::array<char16_t, 32> characters = [] {
+        std::array<char, 32> bytes;
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = char(0x80 + i);
+        const QString decoded = Windows1252::decode(bytes.data(), qsizetype(bytes.size()));
+        std::array<char16_t, 32> chars;
+        for (int i = 0; i < 32; ++i)
+            chars[i] = decoded.at(i).unicode();
+        return chars;
+    }();
+    return characters;
 }
 
-QByteArray document(const QString &sheetName, const QList<SpreadsheetColumn> &header,
-                    const QList<QStringList> &rows)
+// "&", "<" and ">" become entities and every control character (a line
+// break above all, which would break the file's single line) a blank.
+inline char *escapeAscii(char *out, char c)
 {
-    QByteArray doc;
-    doc += "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    switch (c) {
+    case '&':
+        return std::copy_n("&amp;", 5, out);
+    case '<':
+        return std::copy_n("&lt;", 4, out);
+    case '>':
+        return std::copy_n("&gt;", 4, out);
+    default:
+        *out = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        return out + 1;
+    }
+}
+
+// Writes text as Windows1252::encode would, escaped, at out, which has room
+// for kMaxEscaped bytes a character; returns the end. Done in place because
+// a temporary string per cell was most of the cost of a long export.
+char *escape(char *out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out = escapeAscii(out, char(c));
+        } else if (c >= 0xA0 && c <= 0xFF) {
+            *out++ = char(c);
+        } else {
+            // A surrogate pair is one character and becomes one '?'.
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            const std::array<char16_t, 32> &high = highCharacters();
+            const auto found = std::find(high.begin(), high.end(), c);
+            *out++ = found == high.end() ? '?' : char(0x80 + (found - high.begin()));
+        }
+    }
+    return out;
+}
+
+// The bytes that escapeAscii changes.
+constexpr std::array<bool, 256> kChanged = [] {
+    std::array<bool, 256> changed{};
+    for (int b = 0; b < 0x20; ++b)
+        changed[b] = true;
+    changed['&'] = changed['<'] = changed['>'] = true;
+    return changed;
+}();
+
+// The same for text already in the code page: every byte but markup and
+// controls stands for itself, so runs of them are copied whole.
+char *escape(char *out, QByteArrayView text)
+{
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while (at < end) {
+        const char *const run = at;
+        while (at < end && !kChanged[static_cast<unsigned char>(*at)])
+            ++at;
+        out = std::copy(run, at, out);
+        if (at < end)
+            out = escapeAscii(out, *at++);
+    }
+    return out;
+}
+
+} // namespace
+
+SpreadsheetWriter::SpreadsheetWriter(const QString &path) : m_path(path) {}
+
+// An unfinished QSaveFile removes its temporary file as it goes.
+SpreadsheetWriter::~SpreadsheetWriter() = default;
+
+bool SpreadsheetWriter::Begin(const QString &sheetName, const QList<SpreadsheetColumn> &header)
+{
+    m_error.clear();
+    m_file = std::make_unique<QSaveFile>(m_path);
+    // Unbuffered: a buffered QSaveFile drops the rest of a short write and
+    // still commits a cut-off file; the rows are gathered in m_buffer instead.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(m_file->errorString());
+    m_buffer.resize(kFlushBytes + 64 * 1024);
+    m_used = 0;
+    append("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
            "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
            "xmlns=\"http://www.w3.org/TR/REC-html40\">"
            "<head>"
@@ -44,9 +129,9 @@ QByteArray document(const QString &sheetName, const QList<SpreadsheetColumn> &he
            "<x:ExcelWorkbook>"
            "<x:ExcelWorksheets>"
            "<x:ExcelWorksheet>"
-           "<x:Name>";
-    doc += escaped(sheetName);
-    doc += "</x:Name>"
+           "<x:Name>");
+    m_used = escape(room(sheetName.size() * kMaxEscaped), sheetName) - m_buffer.data();
+    append("</x:Name>"
            "<x:WorksheetOptions>"
            "<x:Selected/>"
            "<x:Panes>"
@@ -65,46 +150,120 @@ QByteArray document(const QString &sheetName, const QList<SpreadsheetColumn> &he
            "</xml><![endif]-->"
            "</head>"
            "<body>"
-           "<table x:str>";
-    doc += "<tr>";
+           "<table x:str>"
+           "<tr>");
     for (const SpreadsheetColumn &column : header) {
-        doc += "<td style=\"text-align: left; font-weight: bold;\" width=";
-        doc += QByteArray::number(column.width);
-        doc += ">";
-        doc += escaped(column.title);
-        doc += "</td>";
+        append("<td style=\"text-align: left; font-weight: bold;\" width=");
+        append(QByteArray::number(column.width));
+        append(">");
+        m_used = escape(room(column.title.size() * kMaxEscaped), column.title) - m_buffer.data();
+        append("</td>");
     }
-    doc += "</tr>";
-    for (const QStringList &row : rows) {
-        doc += "<tr>";
-        for (const QString &cell : row) {
-            // sdnum: LibreOffice would otherwise read "00743110157" as a number.
-            doc += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
-            doc += escaped(cell);
-            doc += "</td>";
-        }
-        doc += "</tr>";
-    }
-    doc += "</table>"
-           "</body>"
-           "</html>";
-    return doc;
+    append("</tr>");
+    return m_file != nullptr;
 }
 
-} // namespace
+bool SpreadsheetWriter::AddRow(const QStringList &cells)
+{
+    StartRow();
+    for (const QString &cell : cells)
+        AddCell(cell);
+    return EndRow();
+}
+
+void SpreadsheetWriter::StartRow()
+{
+    append("<tr>");
+}
+
+void SpreadsheetWriter::AddCell(QStringView text)
+{
+    char *out = room(sizeof(kCellStart) + text.size() * kMaxEscaped + sizeof(kCellEnd));
+    out = escape(std::copy_n(kCellStart, sizeof(kCellStart) - 1, out), text);
+    m_used = std::copy_n(kCellEnd, sizeof(kCellEnd) - 1, out) - m_buffer.data();
+}
+
+void SpreadsheetWriter::AddEncodedCell(QByteArrayView text)
+{
+    char *out = room(sizeof(kCellStart) + text.size() * kMaxEscaped + sizeof(kCellEnd));
+    out = escape(std::copy_n(kCellStart, sizeof(kCellStart) - 1, out), text);
+    m_used = std::copy_n(kCellEnd, sizeof(kCellEnd) - 1, out) - m_buffer.data();
+}
+
+bool SpreadsheetWriter::EndRow()
+{
+    append("</tr>");
+    return m_file != nullptr;
+}
+
+bool SpreadsheetWriter::Finish()
+{
+    if (!m_file)
+        return fail(QStringLiteral("the sheet is not open"));
+    append("</table>"
+           "</body>"
+           "</html>");
+    if (!m_file || !flush())
+        return false;
+    if (!m_file->commit())
+        return fail(m_file->errorString());
+    m_file.reset();
+    return true;
+}
+
+// The place for up to bytes more bytes at the end of m_buffer; the bytes
+// gathered so far go to the file first when they are many. Once the file
+// has failed, what is gathered is thrown away.
+char *SpreadsheetWriter::room(qsizetype bytes)
+{
+    if (m_used + bytes > kFlushBytes) {
+        if (m_file)
+            flush();
+        m_used = 0;
+    }
+    if (m_used + bytes > m_buffer.size())
+        m_buffer.resize(m_used + bytes);
+    return m_buffer.data() + m_used;
+}
+
+void SpreadsheetWriter::append(QByteArrayView bytes)
+{
+    std::copy_n(bytes.data(), bytes.size(), room(bytes.size()));
+    m_used += bytes.size();
+}
+
+bool SpreadsheetWriter::flush()
+{
+    qint64 total = 0;
+    while (total < m_used) {
+        const qint64 written = m_file->write(m_buffer.constData() + total, m_used - total);
+        if (written <= 0)
+            return fail(m_file->errorString());
+        total += written;
+    }
+    m_used = 0;
+    return true;
+}
+
+bool SpreadsheetWriter::fail(const QString &reason)
+{
+    // The first reason is the one worth telling.
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
+    m_file.reset();
+    return false;
+}
 
 bool WriteSpreadsheetFile(const QString &path, const QString &sheetName,
                           const QList<SpreadsheetColumn> &header,
                           const QList<QStringList> &rows, QString *error)
 {
-    const QByteArray doc = document(sheetName, header, rows);
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
-        return false;
-    };
-    QString reason;
-    if (!SaveWholeFile(path, doc, &reason))
-        return fail(reason);
-    return true;
+    SpreadsheetWriter writer(path);
+    bool ok = writer.Begin(sheetName, header);
+    for (qsizetype row = 0; ok && row < rows.size(); ++row)
+        ok = writer.AddRow(rows.at(row));
+    ok = ok && writer.Finish();
+    if (!ok && error)
+        *error = writer.errorString();
+    return ok;
 }

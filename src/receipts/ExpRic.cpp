@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 constexpr int kWidth = 862;
@@ -131,23 +131,21 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
                                       shpSfondo);
     cmdEsci->setGeometry(790, 12, 48, 48);
 
-    const QList<ReceiptExport::GridColumn> &columns = ReceiptExport::GridColumns();
-    m_grdRecords = new QTableWidget(0, int(columns.size()), panContainer);
+    // The grid reads the archive as it scrolls: a year of receipts can be
+    // far too many to hold as cells.
+    m_records = new ReceiptGridModel(this);
+    m_grdRecords = new QTableView(panContainer);
     m_grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    m_grdRecords->setModel(m_records);
     m_grdRecords->setGeometry(10, 82, kWidth - 20, kHeight - 82 - 40);
     m_grdRecords->setAlternatingRowColors(true);
     m_grdRecords->verticalHeader()->hide();
     m_grdRecords->verticalHeader()->setMinimumSectionSize(kRowHeight);
     m_grdRecords->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int column = 0; column < columns.size(); ++column) {
-        auto *header = new QTableWidgetItem(columns.at(column).header);
-        // Grid columns are no widgets; their names travel with the header item.
-        header->setData(Qt::UserRole, QLatin1String(columns.at(column).name));
-        m_grdRecords->setHorizontalHeaderItem(column, header);
+    const QList<ReceiptExport::GridColumn> &columns = ReceiptExport::GridColumns();
+    for (int column = 0; column < columns.size(); ++column)
         m_grdRecords->setColumnWidth(column, columns.at(column).width);
-    }
-    setRows(EmptyReceiptGrid());
 
     QWidget *shpInfo = FormKit::addBox(panContainer, "shpInfo", QRect(0, kHeight - 30, kWidth, 30), kSlateBlue);
     m_panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), shpInfo);
@@ -176,36 +174,7 @@ void TfrmExpRic::showEvent(QShowEvent *event)
 
 void TfrmExpRic::FormShow()
 {
-    setRows(LoadReceiptGrid(m_archivePath));
-}
-
-void TfrmExpRic::setRows(const QList<QStringList> &rows)
-{
-    const QList<ReceiptExport::GridColumn> &columns = ReceiptExport::GridColumns();
-    m_grdRecords->clearContents();
-    m_grdRecords->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; column < columns.size(); ++column) {
-            auto *cell = new QTableWidgetItem(rows.at(row).value(column));
-            if (!columns.at(column).editable)
-                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-            m_grdRecords->setItem(row, column, cell);
-        }
-    }
-}
-
-QList<QStringList> TfrmExpRic::rows() const
-{
-    QList<QStringList> shown;
-    for (int row = 0; row < m_grdRecords->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < m_grdRecords->columnCount(); ++column) {
-            const QTableWidgetItem *cell = m_grdRecords->item(row, column);
-            cells.append(cell ? cell->text() : QString());
-        }
-        shown.append(cells);
-    }
-    return shown;
+    m_records->Load(m_archivePath);
 }
 
 void TfrmExpRic::cmdEsportaClick()
@@ -215,7 +184,7 @@ void TfrmExpRic::cmdEsportaClick()
                                             "i dati adesso?")))
         return;
     const QString path = m_context.folder.file(QStringLiteral("Ricevute.xls"));
-    if (!ExportReceipts(path, rows())) {
+    if (!ExportReceipts(path, *m_records)) {
         Messages::Plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                              "Accertarsi che il file di Excel non sia già aperto."));
         return;

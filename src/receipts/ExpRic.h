@@ -5,7 +5,8 @@
 #include <QDialog>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
+class ReceiptGridModel;
 
 // Shows the receipts of a yearly archive in a grid and writes the grid to
 // Ricevute.xls in the program folder.
@@ -24,11 +25,10 @@ private:
     void FormShow();
     void cmdEsportaClick();
     void cmdGuidaClick();
-    void setRows(const QList<QStringList> &rows);
-    QList<QStringList> rows() const;
 
     AppContext m_context;
     QString m_archivePath;
-    QTableWidget *m_grdRecords;
+    ReceiptGridModel *m_records;
+    QTableView *m_grdRecords;
     QLabel *m_panInfo;
 };

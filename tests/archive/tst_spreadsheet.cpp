@@ -1,5 +1,7 @@
 #include "archive/Spreadsheet.h"
 
+#include "archive/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,6 +54,9 @@ private slots:
     void noRowsGivesTheHeaderOnly();
     void texts_data();
     void texts();
+    void everyCharacterAsTheCodePageHasIt();
+    void rowsStreamedAcrossManyWrites();
+    void unfinishedSheetKeepsThePreviousFile();
     void failureKeepsThePreviousFile();
     void folderInPlaceOfTheFile();
     void spreadsheetProgramReadsTheCellsBack();
@@ -103,6 +108,12 @@ void TestSpreadsheet::texts_data()
     QTest::newRow("entity-like text") << QStringLiteral("x&amp;y") << QByteArray("x&amp;amp;y");
     QTest::newRow("quotes stay") << QStringLiteral("\"Da Mario\" l'oste") << QByteArray("\"Da Mario\" l'oste");
     QTest::newRow("line breaks become blanks") << QStringLiteral("a\r\nb\tc") << QByteArray("a  b c");
+    QTest::newRow("typographic quotes and dash")
+        << QStringLiteral("\u2018a\u2019 \u201Cb\u201D \u2013") << QByteArray("\x91" "a\x92 \x93" "b\x94 \x96");
+    QTest::newRow("C1 control with a byte") << QStringLiteral("\u0081") << QByteArray("\x81");
+    QTest::newRow("C1 control without a byte") << QStringLiteral("\u0080") << QByteArray("?");
+    QTest::newRow("character beyond 16 bits is one ?") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << QByteArray("?x");
 }
 
 void TestSpreadsheet::texts()
@@ -117,6 +128,65 @@ void TestSpreadsheet::texts()
     QVERIFY(bytes.contains(" sdnum=\"1040;0;@\">" + written + "</td>"));
     QVERIFY(!bytes.contains('\r'));
     QVERIFY(!bytes.contains('\n'));
+}
+
+// Every character but markup and controls is written as the code page's
+// own encoder writes it.
+void TestSpreadsheet::everyCharacterAsTheCodePageHasIt()
+{
+    QString text;
+    for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+        if (c != u'&' && c != u'<' && c != u'>')
+            text += QChar(char16_t(c));
+    }
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {{text}}));
+    QVERIFY(fileBytes(path).contains(" sdnum=\"1040;0;@\">" + Windows1252::encode(text) + "</td></tr>"));
+}
+
+// Rows gathered over many writes to the file come out whole and in order.
+void TestSpreadsheet::rowsStreamedAcrossManyWrites()
+{
+    QList<QStringList> rows;
+    QByteArray expectedRows;
+    for (int n = 0; n < 20000; ++n) {
+        const QString payer = QStringLiteral("Rossi %1 & figli").arg(n);
+        const QString total = QStringLiteral("%1,00").arg(n);
+        rows.append({payer, total});
+        expectedRows += "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">Rossi " + QByteArray::number(n)
+            + " &amp; figli</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + QByteArray::number(n)
+            + ",00</td></tr>";
+    }
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    SpreadsheetWriter writer(path);
+    QVERIFY(writer.Begin(QStringLiteral("Riepilogo Ricevute"), kHeader));
+    for (const QStringList &row : std::as_const(rows))
+        QVERIFY(writer.AddRow(row));
+    QVERIFY2(writer.Finish(), qPrintable(writer.errorString()));
+    const QByteArray expected = kHead + kHeaderRow + expectedRows + "</table></body></html>";
+    QVERIFY(expected.size() > 1024 * 1024);
+    QCOMPARE(fileBytes(path), expected);
+
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, rows));
+    QCOMPARE(fileBytes(path), expected);
+}
+
+// Until the sheet is finished the target is the earlier file; a sheet given
+// up halfway leaves nothing behind.
+void TestSpreadsheet::unfinishedSheetKeepsThePreviousFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {}));
+    const QByteArray before = fileBytes(path);
+    {
+        SpreadsheetWriter writer(path);
+        QVERIFY(writer.Begin(QStringLiteral("Riepilogo Ricevute"), kHeader));
+        for (int n = 0; n < 20000; ++n)
+            QVERIFY(writer.AddRow({QStringLiteral("Bianchi Anna"), QStringLiteral("1,00")}));
+        QCOMPARE(fileBytes(path), before);
+    }
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
 }
 
 void TestSpreadsheet::failureKeepsThePreviousFile()

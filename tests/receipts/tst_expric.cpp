@@ -16,12 +16,15 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 const QString kAskExport = QStringLiteral(
@@ -99,6 +102,31 @@ QByteArray dataRow(const QList<QByteArray> &cells)
     return row + "</tr>";
 }
 
+// Limits the size of the files the process writes while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit m_saved;
+    void (*m_handler)(int);
+};
+
 // Splits one line of a comma-separated file whose text cells may be quoted.
 QStringList csvCells(const QString &line)
 {
@@ -143,6 +171,14 @@ private:
             QVERIFY(archive.Append(r));
         archive.Close();
     }
+    // Many records at once, without the per-record sync of Append.
+    void writeArchive(const QList<TSchedaRicevuta> &receipts)
+    {
+        QFile file(archivePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const TSchedaRicevuta &r : receipts)
+            QCOMPARE(file.write(r.encode()), TSchedaRicevuta::Size);
+    }
     QList<TSchedaRicevuta> stored()
     {
         QList<TSchedaRicevuta> records;
@@ -161,17 +197,36 @@ private:
         window->show();
         return window;
     }
-    static QTableWidget *grid(TfrmExpRic &window)
+    static QTableView *grid(TfrmExpRic &window)
     {
-        return window.findChild<QTableWidget *>(QStringLiteral("grdRecords"));
+        return window.findChild<QTableView *>(QStringLiteral("grdRecords"));
     }
-    static int column(QTableWidget *grid, const char *name)
+    static int column(QTableView *grid, const char *name)
     {
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            if (grid->horizontalHeaderItem(c)->data(Qt::UserRole).toString() == QLatin1String(name))
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->model()->headerData(c, Qt::Horizontal, ReceiptGridModel::ColumnNameRole).toString()
+                == QLatin1String(name))
                 return c;
         }
         return -1;
+    }
+    static QString text(QTableView *grid, int row, int column)
+    {
+        return grid->model()->index(row, column).data().toString();
+    }
+    // Types into a cell as the user does: F2 on the current cell, the text, Enter.
+    static void typeInto(QTableView *grid, int row, int column, const QString &typed)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits an edit through a queued call.
+        QTRY_COMPARE(text(grid, row, column), typed);
     }
     static void click(TfrmExpRic &window, const char *name)
     {
@@ -265,18 +320,18 @@ private slots:
         QCOMPARE(window->findChild<QLabel *>(QStringLiteral("panInfo"))->text(),
                  QStringLiteral("Esportazione archivio in Microsoft Excel."));
 
-        QTableWidget *g = grid(*window);
+        QTableView *g = grid(*window);
         QVERIFY(g);
         QVERIFY(g->alternatingRowColors());
-        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->model()->rowCount(), 2);
         QCOMPARE(g->verticalHeader()->sectionSize(0), 21);
         QStringList headers;
-        for (int c = 0; c < g->columnCount(); ++c)
-            headers << g->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            headers << g->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"N.", "Ricevuta n.", "Data emissione", "Pagatore (rigo 1)",
                                        "Pagatore (rigo 2)", "Causale (rigo 1)", "Causale (rigo 2)",
                                        QStringLiteral("Totale: \u20AC")}));
-        QCOMPARE(g->item(1, column(g, "colPagatore01"))->text(), QStringLiteral("Caff\u00E8 Bianchi"));
+        QCOMPARE(text(g, 1, column(g, "colPagatore01")), QStringLiteral("Caff\u00E8 Bianchi"));
     }
 
     void onlyReasonAndTotalAreEditable_data()
@@ -300,12 +355,12 @@ private slots:
         QFETCH(bool, editable);
         fillArchive(kTwoReceipts);
         auto window = openWindow();
-        QTableWidget *g = grid(*window);
+        QTableView *g = grid(*window);
         const int c = column(g, name.toLatin1().constData());
         QVERIFY(c >= 0);
         QCOMPARE(g->columnWidth(c), width);
-        const QString before = g->item(0, c)->text();
-        g->setCurrentCell(0, c);
+        const QString before = text(g, 0, c);
+        g->setCurrentIndex(g->model()->index(0, c));
         g->setFocus();
         QTest::keyClick(g, Qt::Key_F2);
         QLineEdit *editor = g->viewport()->findChild<QLineEdit *>();
@@ -316,24 +371,18 @@ private slots:
             QTest::keyClick(editor, Qt::Key_Return);
         }
         // The view commits an edit through a queued call.
-        QTRY_COMPARE(g->item(0, c)->text(), editable ? QStringLiteral("nuovo") : before);
+        QTRY_COMPARE(text(g, 0, c), editable ? QStringLiteral("nuovo") : before);
     }
 
     void editedCellsAreExportedButNotStored()
     {
         fillArchive(kTwoReceipts);
         auto window = openWindow();
-        QTableWidget *g = grid(*window);
+        QTableView *g = grid(*window);
+        const int reason = column(g, "colCausale01");
         const int total = column(g, "colIntero");
-        g->setCurrentCell(1, total);
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_F2);
-        auto *editor = g->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("99,50"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(g->item(1, total)->text(), QStringLiteral("99,50"));
+        typeInto(g, 0, reason, QStringLiteral("  Consulenza <fiscale> & altro "));
+        typeInto(g, 1, total, QStringLiteral("99,50"));
 
         m_log->answers = {true, false};
         click(*window, "cmdEsporta");
@@ -343,14 +392,230 @@ private slots:
         QCOMPARE(m_log->messages.at(1).kind, Messages::Kind::Question);
         QCOMPARE(m_log->messages.at(1).text, kAskOpen);
         QVERIFY(m_log->opened.isEmpty());
-        const QByteArray file = fileBytes(xlsPath());
-        QVERIFY(file.contains("sdnum=\"1040;0;@\">saldo</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">99,50"
-                              "</td></tr></table>"));
-        QVERIFY(file.contains(">150,00</td>"));
+        const QByteArray expected = documentStart("Riepilogo Ricevute") + kHeaderRow
+            + dataRow({"1", "01/03/2026", "Mario Rossi", "Via Roma 1", "Consulenza &lt;fiscale&gt; &amp; altro",
+                       "saldo", "150,00"})
+            + dataRow({"2", "01/03/2026", "Caff\xE8 Bianchi", "Via Roma 1", "Perch\xE9 no", "saldo", "99,50"})
+            + kDocumentEnd;
+        QCOMPARE(fileBytes(xlsPath()), expected);
         QCOMPARE(stored(), kTwoReceipts);
 
         window = openWindow();
-        QCOMPARE(grid(*window)->item(1, total)->text(), QStringLiteral("1.250,50"));
+        QCOMPARE(text(grid(*window), 0, reason), QStringLiteral("Consulenza"));
+        QCOMPARE(text(grid(*window), 1, total), QStringLiteral("1.250,50"));
+    }
+
+    // The streamed export of the grid gives the bytes of the whole-file
+    // export of the same rows, typed texts included, across many blocks.
+    void gridExportEqualsWholeFileExport_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QList<int>>("editedRows");
+        QTest::newRow("empty archive, typed texts") << 0 << QList<int>{0, 9};
+        QTest::newRow("two receipts, untouched") << 2 << QList<int>{};
+        QTest::newRow("many blocks, typed texts") << 300 << QList<int>{0, 63, 64, 200, 299};
+    }
+    void gridExportEqualsWholeFileExport()
+    {
+        QFETCH(int, records);
+        QFETCH(QList<int>, editedRows);
+        QList<TSchedaRicevuta> receipts;
+        for (int n = 1; n <= records; ++n)
+            receipts.append(receipt(QString::number(n), QStringLiteral("Pagatore %1").arg(n),
+                                    QStringLiteral("Causale %1").arg(n), QStringLiteral("%1,00").arg(n)));
+        writeArchive(receipts);
+
+        // Without records the grid has 10 empty rows.
+        QList<QStringList> rows(records > 0 ? records : 10, QStringList(8));
+        for (int n = 1; n <= records; ++n) {
+            const TSchedaRicevuta &r = receipts.at(n - 1);
+            rows[n - 1] = {QString::number(n), r.NumRic,    r.Data,      r.Pagatore01,
+                           r.Pagatore02,       r.Causale01, r.Causale02, r.Intero};
+        }
+        ReceiptGridModel model;
+        model.Load(archivePath());
+        for (int row : editedRows) {
+            const QString reason = QStringLiteral(" Rettifica & <%1> ").arg(row);
+            const QString total = QStringLiteral("%1,50").arg(row);
+            QVERIFY(model.setData(model.index(row, 5), reason));
+            QVERIFY(model.setData(model.index(row, 7), total));
+            rows[row][5] = reason;
+            rows[row][7] = total;
+        }
+        QCOMPARE(model.rowCount(), int(rows.size()));
+
+        const QString wholePath = m_dir->filePath(QStringLiteral("whole.xls"));
+        QVERIFY(ExportReceipts(wholePath, rows));
+        QString error;
+        QVERIFY2(ExportReceipts(xlsPath(), model, &error), qPrintable(error));
+        QCOMPARE(fileBytes(xlsPath()), fileBytes(wholePath));
+        for (int row : editedRows)
+            QVERIFY(fileBytes(xlsPath()).contains(QByteArray("Rettifica &amp; &lt;") + QByteArray::number(row)));
+        QCOMPARE(stored(), receipts);
+    }
+
+    // The export writes the stored bytes of a record as the grid shows its
+    // decoded texts: cut to the field's width, trimmed, escaped.
+    void storedTextsExportAsShown_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QList<QByteArray>>("written");
+        QTest::newRow("length byte over the width")
+            << QStringLiteral(QUORVANE_TEST_DATA "/length-over-width.ric") << QByteArray()
+            << QList<QByteArray>{">ABCDEFGHIJKLMNOPQRSTUVWXYZ0123</td>", ">" + QByteArray(250, 'c') + "</td>",
+                                 ">Bianchi Anna</td>"};
+        QTest::newRow("blanks, controls, markup and high bytes")
+            << QString()
+            << QByteArray(" \t\x01" "a&b<c>\x80\x81\x9F\xE8\x1F\x7F" "d\x00" "e \x00\x20\x1F", 22)
+            << QList<QByteArray>{">a&amp;b&lt;c&gt;\x80\x81\x9F\xE8 \x7F" "d e</td>"};
+    }
+    void storedTextsExportAsShown()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, raw);
+        QFETCH(QList<QByteArray>, written);
+        if (!fixture.isEmpty()) {
+            QVERIFY(QFile::copy(fixture, archivePath()));
+            QVERIFY(QFile::setPermissions(archivePath(), QFile::ReadOwner | QFile::WriteOwner));
+        } else {
+            // The bytes go straight into the stored reason, as another program might leave them.
+            TSchedaRicevuta r = kTwoReceipts.first();
+            r.Causale01 = QString(raw.size(), u'M');
+            QByteArray bytes = r.encode();
+            const qsizetype at = bytes.indexOf(QByteArray(raw.size(), 'M'));
+            QVERIFY(at > 0);
+            bytes.replace(at, raw.size(), raw);
+            QFile file(archivePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), TSchedaRicevuta::Size);
+        }
+        const QString shownPath = m_dir->filePath(QStringLiteral("shown.xls"));
+        QVERIFY(ExportReceipts(shownPath, LoadReceiptGrid(archivePath())));
+        ReceiptGridModel model;
+        model.Load(archivePath());
+        QString error;
+        QVERIFY2(ExportReceipts(xlsPath(), model, &error), qPrintable(error));
+        QCOMPARE(fileBytes(xlsPath()), fileBytes(shownPath));
+        for (const QByteArray &cell : written)
+            QVERIFY2(fileBytes(xlsPath()).contains(cell), cell.constData());
+    }
+
+    // The view reads only the blocks it shows; cells stay right however the
+    // user moves through the rows, and typed texts outlive the blocks.
+    void gridReadsTheArchiveInBlocks()
+    {
+        QList<TSchedaRicevuta> receipts;
+        for (int n = 1; n <= 500; ++n)
+            receipts.append(receipt(QString::number(1000 + n), QStringLiteral("Pagatore %1").arg(n),
+                                    QStringLiteral("Causale %1").arg(n), QStringLiteral("%1,00").arg(n)));
+        writeArchive(receipts);
+        auto window = openWindow();
+        QTableView *g = grid(*window);
+        const int payer = column(g, "colPagatore01");
+        const int total = column(g, "colIntero");
+        QCOMPARE(g->model()->rowCount(), 500);
+        typeInto(g, 1, total, QStringLiteral("7,77"));
+
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(g->currentIndex().row(), 499);
+        QCOMPARE(text(g, 499, 0), QStringLiteral("500"));
+        QCOMPARE(text(g, 499, payer), QStringLiteral("Pagatore 500"));
+        for (int row : {63, 64, 127, 128, 300, 0, 255, 256, 1, 498})
+            QCOMPARE(text(g, row, column(g, "colNumRic")), QString::number(1001 + row));
+        QCOMPARE(text(g, 1, total), QStringLiteral("7,77"));
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(g->currentIndex().row(), 0);
+        QCOMPARE(text(g, 0, payer), QStringLiteral("Pagatore 1"));
+    }
+
+#ifdef Q_OS_LINUX
+    // Between user actions the archive is closed.
+    void archiveIsClosedBetweenActions()
+    {
+        fillArchive(kTwoReceipts);
+        const auto archiveOpen = [this] {
+            const QString archive = QFileInfo(archivePath()).canonicalFilePath();
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System)) {
+                if (fd.symLinkTarget() == archive)
+                    return true;
+            }
+            return false;
+        };
+        auto window = openWindow();
+        QCOMPARE(text(grid(*window), 1, 0), QStringLiteral("2"));
+        QVERIFY(!archiveOpen());
+        m_log->answers = {true, false};
+        click(*window, "cmdEsporta");
+        QVERIFY(QFile::exists(xlsPath()));
+        QVERIFY(!archiveOpen());
+    }
+#endif
+
+    void rowsFollowTheWholeRecords_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("missing archive") << QString() << QStringList(10);
+        QTest::newRow("empty archive") << QStringLiteral("empty") << QStringList(10);
+        QTest::newRow("folder in the way") << QStringLiteral("folder") << QStringList(10);
+        QTest::newRow("trailing partial record")
+            << QStringLiteral(QUORVANE_TEST_DATA "/partial-trailing.ric") << QStringList{"1", "2"};
+    }
+    void rowsFollowTheWholeRecords()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QStringList, numbers);
+        if (archive == QLatin1String("empty"))
+            fillArchive({});
+        else if (archive == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(archivePath()));
+        else if (!archive.isEmpty())
+            QVERIFY(QFile::copy(archive, archivePath()));
+        ReceiptGridModel model;
+        model.Load(archivePath());
+        QCOMPARE(model.rowCount(), int(numbers.size()));
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.cell(row, 1);
+        QCOMPARE(shown, numbers);
+
+        QVERIFY(ExportReceipts(xlsPath(), model));
+        const QByteArray file = fileBytes(xlsPath());
+        QCOMPARE(file.count("<tr>"), 1 + numbers.size());
+        QVERIFY(!file.contains("Verdi"));
+    }
+
+    // A sheet that cannot be finished leaves the earlier one as it was.
+    void failedExportKeepsTheOldFile()
+    {
+        QList<TSchedaRicevuta> receipts;
+        for (int n = 1; n <= 200; ++n)
+            receipts.append(receipt(QString::number(n), QStringLiteral("Rossi"), QStringLiteral("Quota"),
+                                    QStringLiteral("10,00")));
+        writeArchive(receipts);
+        {
+            QFile old(xlsPath());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("esportazione precedente");
+        }
+        auto window = openWindow();
+        m_log->answers = {true};
+        {
+            // A file size limit makes the write fail even for root.
+            FileSizeLimit limit(4096);
+            click(*window, "cmdEsporta");
+        }
+        QCOMPARE(m_log->messages.size(), 2);
+        QCOMPARE(m_log->messages.at(1).kind, Messages::Kind::Plain);
+        QCOMPARE(m_log->messages.at(1).text, kExportFailure);
+        QCOMPARE(fileBytes(xlsPath()), QByteArray("esportazione precedente"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("2026.ric"), QStringLiteral("Ricevute.xls")}));
+        QCOMPARE(stored(), receipts);
+        QVERIFY(m_log->opened.isEmpty());
     }
 
     void answersDecideWhatHappens_data()
