@@ -83,14 +83,23 @@ void ReceiptPrintDialog::showEvent(QShowEvent *event)
 
 void ReceiptPrintDialog::btnStampaClick()
 {
-    QString error;
-    std::optional<Report> report = LoadReceiptLayout(&error);
-    if (report) {
+    // The layout's own diagnostics are English details; the user reads the
+    // Italian text of what failed.
+    QString detail;
+    Report::Diagnostic diagnostic;
+    std::optional<Report> report = LoadReceiptLayout(&detail);
+    if (!report) {
+        diagnostic.failure = Report::Failure::LayoutUnreadable;
+    } else {
         FillReceiptLayout(*report, m_fields, m_logo);
-        if (report->Prepare(&error))
-            output(*report, &error);
+        if (report->Prepare(&diagnostic)) {
+            QString printed;
+            output(*report, &printed);
+            if (!printed.isEmpty())
+                Messages::Error(this, printed);
+        }
     }
-    if (!error.isEmpty())
-        Messages::Error(this, error);
+    if (diagnostic.failure != Report::Failure::None)
+        Messages::Error(this, diagnostic.message());
     accept();
 }

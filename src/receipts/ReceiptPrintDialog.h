@@ -34,7 +34,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
 
-    // Hands the prepared layout on; an error is shown by the dialog.
+    // Hands the prepared layout on; an error, in Italian, is shown by the dialog.
     virtual void output(Report &report, QString *error) = 0;
 
 private:

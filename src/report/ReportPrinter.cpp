@@ -42,7 +42,7 @@ bool Print(const Report &report, QWidget *parent, QString *error)
     const std::vector<PreparedPage> &pages = report.preparedPages();
     if (pages.empty()) {
         if (error)
-            *error = QStringLiteral("Nothing to print: the layout has not been prepared");
+            *error = QStringLiteral("Nessuna pagina da stampare: il documento non è stato preparato.");
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -74,7 +74,7 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
         return false;
     };
     if (pages.empty())
-        return fail(QStringLiteral("Nothing to print: the layout has not been prepared"));
+        return fail(QStringLiteral("Nessuna pagina da stampare: il documento non è stato preparato."));
 
     int first = 1;
     int last = int(pages.size());
@@ -83,7 +83,7 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
         last = qMin(last, printer.toPage() > 0 ? printer.toPage() : last);
     }
     if (first > last)
-        return fail(QStringLiteral("The page range %1-%2 holds none of the %3 pages")
+        return fail(QStringLiteral("Le pagine da %1 a %2 non esistono: il documento ne ha %3.")
                         .arg(printer.fromPage())
                         .arg(printer.toPage())
                         .arg(pages.size()));
@@ -94,7 +94,7 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
     printer.setPageLayout(pageLayout(pages[first - 1]));
     QPainter painter;
     if (!painter.begin(&printer))
-        return fail(QStringLiteral("Cannot start printing on %1").arg(printer.printerName().isEmpty()
+        return fail(QStringLiteral("Impossibile avviare la stampa su %1.").arg(printer.printerName().isEmpty()
                                                                           ? printer.outputFileName()
                                                                           : printer.printerName()));
     bool firstSheet = true;
@@ -105,7 +105,7 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
                 printer.setPageLayout(pageLayout(page));
                 if (!printer.newPage()) {
                     painter.end();
-                    return fail(QStringLiteral("The printer refused a new page"));
+                    return fail(QStringLiteral("La stampante non ha accettato una nuova pagina."));
                 }
             }
             firstSheet = false;
@@ -113,7 +113,7 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
         }
     }
     if (!painter.end())
-        return fail(QStringLiteral("Printing did not finish"));
+        return fail(QStringLiteral("La stampa non è stata completata."));
     return true;
 }
 

@@ -307,9 +307,11 @@ void TestStampaRic::printDialog_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("answer"); // of the engine's print dialog
     QTest::addColumn<bool>("printed");
-    QTest::newRow("Stampa, printed") << "btnStampa" << true << true;
-    QTest::newRow("Stampa, print dialog cancelled") << "btnStampa" << false << false;
-    QTest::newRow("Annulla") << "btnAnnulla" << true << false;
+    QTest::addColumn<bool>("reachable"); // the printer
+    QTest::newRow("Stampa, printed") << "btnStampa" << true << true << true;
+    QTest::newRow("Stampa, print dialog cancelled") << "btnStampa" << false << false << true;
+    QTest::newRow("Annulla") << "btnAnnulla" << true << false << true;
+    QTest::newRow("Stampa, printer unreachable") << "btnStampa" << true << false << false;
 }
 
 void TestStampaRic::printDialog()
@@ -319,7 +321,9 @@ void TestStampaRic::printDialog()
     QFETCH(QString, button);
     QFETCH(bool, answer);
     QFETCH(bool, printed);
-    const QString path = m_dir.filePath(QStringLiteral("dialog-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QFETCH(bool, reachable);
+    const QString path = m_dir.filePath((reachable ? QString() : QStringLiteral("missing/"))
+                                        + QStringLiteral("dialog-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '_'));
     bool asked = false;
     ReportPrinter::setDialogHook([&](QPrinter &printer) {
         asked = true;
@@ -336,7 +340,9 @@ void TestStampaRic::printDialog()
     const QStringList messages = desktop.texts();
 
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(messages, QStringList());
+    // A printer that cannot be reached is said in Italian, naming it.
+    QCOMPARE(messages, reachable ? QStringList()
+                                 : QStringList{QStringLiteral("Impossibile avviare la stampa su %1.").arg(path)});
     QCOMPARE(asked, button == QLatin1String("btnStampa"));
     QCOMPARE(QFile::exists(path), printed);
     if (printed) {
