@@ -1,9 +1,9 @@
 #include "archive/Spreadsheet.h"
 
+#include "archive/WholeFile.h"
 #include "archive/Windows1252.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -107,17 +107,16 @@ char *escape(char *out, QByteArrayView text)
 
 SpreadsheetWriter::SpreadsheetWriter(const QString &path) : m_path(path) {}
 
-// An unfinished QSaveFile removes its temporary file as it goes.
+// An unfinished file removes its temporary file as it goes.
 SpreadsheetWriter::~SpreadsheetWriter() = default;
 
 bool SpreadsheetWriter::Begin(const QString &sheetName, const QList<SpreadsheetColumn> &header)
 {
     m_error.clear();
-    m_file = std::make_unique<QSaveFile>(m_path);
-    // Unbuffered: a buffered QSaveFile drops the rest of a short write and
-    // still commits a cut-off file; the rows are gathered in m_buffer instead.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(m_file->errorString());
+    m_file = std::make_unique<WholeFileWriter>(m_path);
+    QString reason;
+    if (!m_file->Open(&reason))
+        return fail(reason);
     m_buffer.resize(kFlushBytes + 64 * 1024);
     m_used = 0;
     append("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -199,14 +198,15 @@ bool SpreadsheetWriter::EndRow()
 bool SpreadsheetWriter::Finish()
 {
     if (!m_file)
-        return fail(QStringLiteral("the sheet is not open"));
+        return fail(QStringLiteral("il foglio non è stato aperto."));
     append("</table>"
            "</body>"
            "</html>");
     if (!m_file || !flush())
         return false;
-    if (!m_file->commit())
-        return fail(m_file->errorString());
+    QString reason;
+    if (!m_file->Commit(&reason))
+        return fail(reason);
     m_file.reset();
     return true;
 }
@@ -234,13 +234,9 @@ void SpreadsheetWriter::append(QByteArrayView bytes)
 
 bool SpreadsheetWriter::flush()
 {
-    qint64 total = 0;
-    while (total < m_used) {
-        const qint64 written = m_file->write(m_buffer.constData() + total, m_used - total);
-        if (written <= 0)
-            return fail(m_file->errorString());
-        total += written;
-    }
+    QString reason;
+    if (!m_file->Write(QByteArrayView(m_buffer.constData(), m_used), &reason))
+        return fail(reason);
     m_used = 0;
     return true;
 }
@@ -249,7 +245,7 @@ bool SpreadsheetWriter::fail(const QString &reason)
 {
     // The first reason is the one worth telling.
     if (m_error.isEmpty())
-        m_error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), reason);
+        m_error = QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(QDir::toNativeSeparators(m_path), reason);
     m_file.reset();
     return false;
 }

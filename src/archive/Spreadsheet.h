@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QSaveFile;
+class WholeFileWriter;
 
 // A column of the header row: its title and its width in the sheet.
 struct SpreadsheetColumn
@@ -24,8 +24,8 @@ struct SpreadsheetColumn
 // marked as text, so that "00743110157" keeps its leading zeros.
 //
 // The rows are appended one at a time to a temporary file beside the
-// target, so a sheet of any length costs little memory; Finish() renames it
-// over the target once every byte is on disk. On any failure, or when the
+// target (as every whole-file save does), so a sheet of any length costs
+// little memory; Finish() renames it over the target once every byte is on disk. On any failure, or when the
 // writer goes away unfinished, the previous file stays as it was and the
 // temporary file is removed. Each call returns false once a step has
 // failed, with the reason in errorString().
@@ -60,7 +60,7 @@ private:
     bool fail(const QString &reason);
 
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<WholeFileWriter> m_file;
     // What is not yet in the file: the first m_used bytes of m_buffer.
     QByteArray m_buffer;
     qsizetype m_used = 0;

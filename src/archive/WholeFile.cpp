@@ -158,88 +158,159 @@ WholeFileRead ReadWholeFile(const QString &path, qint64 maxSize, QByteArray *byt
     return WholeFileRead::Read;
 }
 
-#ifdef Q_OS_WIN
-
 bool SaveWholeFile(const QString &path, QByteArrayView bytes, QString *reason)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    WholeFileWriter file(path);
+    return file.Open(reason) && file.Write(bytes, reason) && file.Commit(reason);
+}
+
+#ifdef Q_OS_WIN
+
+struct WholeFileWriter::Platform
+{
+    QSaveFile file;
+};
+
+WholeFileWriter::WholeFileWriter(const QString &path)
+    : m_path(path)
+{
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    // An uncommitted QSaveFile removes its temporary file.
+    delete m_platform;
+}
+
+bool WholeFileWriter::Open(QString *reason)
+{
+    delete m_platform;
+    m_platform = new Platform{QSaveFile(m_path)};
+    if (m_platform->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    setReason(reason, m_platform->file.errorString());
+    return false;
+}
+
+bool WholeFileWriter::Write(QByteArrayView bytes, QString *reason)
+{
     qint64 total = 0;
-    while (ok && total < bytes.size()) {
-        const qint64 written = file.write(bytes.data() + total, bytes.size() - total);
-        ok = written > 0;
-        total += qMax<qint64>(written, 0);
+    while (m_platform && total < bytes.size()) {
+        const qint64 written = m_platform->file.write(bytes.data() + total, bytes.size() - total);
+        if (written <= 0) {
+            setReason(reason, m_platform->file.errorString());
+            return false;
+        }
+        total += written;
     }
-    ok = ok && file.commit();
-    if (!ok)
-        setReason(reason, file.errorString());
-    return ok;
+    return m_platform != nullptr;
+}
+
+bool WholeFileWriter::Commit(QString *reason)
+{
+    if (m_platform && m_platform->file.commit())
+        return true;
+    if (m_platform)
+        setReason(reason, m_platform->file.errorString());
+    return false;
 }
 
 #else
 
-bool SaveWholeFile(const QString &path, QByteArrayView bytes, QString *reason)
+WholeFileWriter::WholeFileWriter(const QString &path)
+    : m_path(path)
 {
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    abandon();
+}
+
+void WholeFileWriter::abandon()
+{
+    if (m_fd < 0)
+        return;
+    ::unlink(m_temporary.constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool WholeFileWriter::fail(int code, QString *reason)
+{
+    abandon();
+    setReason(reason, SystemReason(code));
+    return false;
+}
+
+bool WholeFileWriter::Open(QString *reason)
+{
+    abandon();
     // A link is followed: the file it names is replaced, the link stays.
-    QString targetPath = path;
-    const QFileInfo info(path);
+    QString targetPath = m_path;
+    const QFileInfo info(m_path);
     if (info.isSymLink() && info.exists())
         targetPath = info.canonicalFilePath();
-    const QByteArray target = QFile::encodeName(targetPath);
-    const QByteArray temporary = QFile::encodeName(WholeFileTemporary(targetPath));
-    const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
-
-    const auto fail = [&](int code) {
-        setReason(reason, SystemReason(code));
-        return false;
-    };
+    m_target = QFile::encodeName(targetPath);
+    m_temporary = QFile::encodeName(WholeFileTemporary(targetPath));
+    m_folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
 
     struct stat existing;
-    const bool exists = ::stat(target.constData(), &existing) == 0;
+    const bool exists = ::stat(m_target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
+        return fail(EISDIR, reason);
     // A file the user made read-only stays as it is.
-    if (exists && ::access(target.constData(), W_OK) != 0)
-        return fail(errno);
+    if (exists && ::access(m_target.constData(), W_OK) != 0)
+        return fail(errno, reason);
 
-    const int fd = openLockedTemporary(temporary);
-    if (fd < 0)
-        return fail(errno);
-    const auto failWritten = [&](int code) {
-        ::unlink(temporary.constData());
-        ::close(fd);
-        return fail(code);
-    };
-
-    if (retryOnSignal([&] { return ::ftruncate(fd, 0); }) != 0)
-        return failWritten(errno);
+    m_fd = openLockedTemporary(m_temporary);
+    if (m_fd < 0)
+        return fail(errno, reason);
+    if (retryOnSignal([&] { return ::ftruncate(m_fd, 0); }) != 0)
+        return fail(errno, reason);
     if (exists)
-        ::fchmod(fd, existing.st_mode & 07777);
+        ::fchmod(m_fd, existing.st_mode & 07777);
+    return true;
+}
+
+bool WholeFileWriter::Write(QByteArrayView bytes, QString *reason)
+{
+    if (m_fd < 0)
+        return fail(EBADF, reason);
     qint64 total = 0;
     while (total < bytes.size()) {
-        const ssize_t written = retryOnSignal([&] { return ::write(fd, bytes.data() + total, size_t(bytes.size() - total)); });
+        const ssize_t written =
+            retryOnSignal([&] { return ::write(m_fd, bytes.data() + total, size_t(bytes.size() - total)); });
         if (written < 0)
-            return failWritten(errno);
+            return fail(errno, reason);
         if (written == 0)
-            return failWritten(EIO);
+            return fail(EIO, reason);
         total += written;
     }
-    if (retryOnSignal([&] { return ::fsync(fd); }) != 0)
-        return failWritten(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return failWritten(errno);
-    ::close(fd);
+    return true;
+}
+
+bool WholeFileWriter::Commit(QString *reason)
+{
+    if (m_fd < 0)
+        return fail(EBADF, reason);
+    if (retryOnSignal([&] { return ::fsync(m_fd); }) != 0)
+        return fail(errno, reason);
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+        return fail(errno, reason);
+    ::close(m_fd);
+    m_fd = -1;
 
     // The rename itself is on the disk only once the folder is.
-    const int folderFd = retryOnSignal([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const int folderFd = retryOnSignal([&] { return ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (folderFd < 0)
-        return fail(errno);
+        return fail(errno, reason);
     const int synced = retryOnSignal([&] { return ::fsync(folderFd); });
     const int syncError = errno;
     ::close(folderFd);
     // Some file systems cannot sync a folder; their renames are as safe as they get.
     if (synced != 0 && syncError != EINVAL && syncError != ENOTSUP)
-        return fail(syncError);
+        return fail(syncError, reason);
     return true;
 }
 

@@ -15,6 +15,37 @@
 // save of the same file. On failure, reason holds an Italian sentence.
 bool SaveWholeFile(const QString &path, QByteArrayView bytes, QString *reason = nullptr);
 
+// The same save written a piece at a time, for files too large to hold
+// (the spreadsheet exports): Open, Write as often as needed, Commit. A
+// writer that goes away uncommitted removes its temporary file and leaves
+// the target as it was. Each call returns false with an Italian reason once
+// a step has failed.
+class WholeFileWriter
+{
+public:
+    explicit WholeFileWriter(const QString &path);
+    ~WholeFileWriter();
+
+    WholeFileWriter(const WholeFileWriter &) = delete;
+    WholeFileWriter &operator=(const WholeFileWriter &) = delete;
+
+    bool Open(QString *reason = nullptr);
+    bool Write(QByteArrayView bytes, QString *reason = nullptr);
+    bool Commit(QString *reason = nullptr);
+
+private:
+    bool fail(int code, QString *reason);
+    void abandon();
+
+    QString m_path;
+    QByteArray m_target;
+    QByteArray m_temporary;
+    QByteArray m_folder;
+    int m_fd = -1;
+    struct Platform;
+    Platform *m_platform = nullptr;
+};
+
 // The temporary file a save of path writes first.
 QString WholeFileTemporary(const QString &path);
 

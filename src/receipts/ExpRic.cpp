@@ -1,6 +1,7 @@
 #include "receipts/ExpRic.h"
 
 #include "receipts/ReceiptExport.h"
+#include "receipts/ReceiptGridModel.h"
 #include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/Guida.h"

@@ -19,8 +19,8 @@
 #include <QShowEvent>
 
 namespace {
-constexpr int kPanelWidth = 995;
-constexpr int kPanelHeight = 692;
+using FormKit::kPanelHeight;
+using FormKit::kPanelWidth;
 } // namespace
 
 TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kPanelWidth = 995;
-constexpr int kPanelHeight = 692;
+using FormKit::kPanelHeight;
+using FormKit::kPanelWidth;
 
 using R = TSchedaRicevuta;
 using Navigation = CardNavigation::Outcome;

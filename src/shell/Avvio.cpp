@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kPanelWidth = 995;
-constexpr int kPanelHeight = 692;
+using FormKit::kPanelHeight;
+using FormKit::kPanelWidth;
 
 struct Column
 {

@@ -289,16 +289,14 @@ void centreOnOwner(QWidget *dialog, QWidget *owner)
 
 QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption)
 {
-    constexpr int kWidth = 995;
-    constexpr int kHeight = 692;
     window->setObjectName(name);
     window->setWindowTitle(caption);
     window->setWindowState(Qt::WindowMaximized);
-    window->setMinimumSize(kWidth, kHeight);
-    QWidget *panel = addBox(window, "panContainer", QRect(0, 0, kWidth, kHeight), Qt::white);
+    window->setMinimumSize(kPanelWidth, kPanelHeight);
+    QWidget *panel = addBox(window, "panContainer", QRect(0, 0, kPanelWidth, kPanelHeight), Qt::white);
     hook(window, [window, panel](QObject *watched, QEvent *event) {
         if (watched == window && event->type() == QEvent::Resize)
-            panel->move((window->width() - kWidth) / 2, (window->height() - kHeight) / 2);
+            panel->move((window->width() - kPanelWidth) / 2, (window->height() - kPanelHeight) / 2);
         return false;
     });
     return panel;

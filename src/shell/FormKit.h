@@ -17,6 +17,10 @@ class QWidget;
 // focus frames and its status-line texts as data and hands them to these.
 namespace FormKit {
 
+// The panel every work-area window centres its content on.
+constexpr int kPanelWidth = 995;
+constexpr int kPanelHeight = 692;
+
 // The yellow rectangle `eff…` behind a field, visible only while the field
 // has the focus. Creates it as a sibling just below the field.
 QWidget *addFocusFrame(QWidget *field, const QString &frameName);
@@ -80,7 +84,7 @@ QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons);
 // Puts a dialog in the middle of the window that opened it, or of the screen.
 void centreOnOwner(QWidget *dialog, QWidget *owner);
 
-// A work-area window: maximised, its content on a 995 x 692 panel that
+// A work-area window: maximised, its content on the work-area panel that
 // stays centred. Returns the panel.
 QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption);
 

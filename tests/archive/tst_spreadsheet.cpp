@@ -57,6 +57,7 @@ private slots:
     void everyCharacterAsTheCodePageHasIt();
     void rowsStreamedAcrossManyWrites();
     void unfinishedSheetKeepsThePreviousFile();
+    void leftoverOfAnInterruptedExportGoes();
     void failureKeepsThePreviousFile();
     void folderInPlaceOfTheFile();
     void spreadsheetProgramReadsTheCellsBack();
@@ -187,6 +188,20 @@ void TestSpreadsheet::unfinishedSheetKeepsThePreviousFile()
     }
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
+}
+
+// An export cut short by a crash leaves its temporary file; the next export
+// takes it over instead of leaving it in the program folder for good.
+void TestSpreadsheet::leftoverOfAnInterruptedExportGoes()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
+    QFile leftover(path + QStringLiteral(".tmp"));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(QByteArray(100000, 'x'));
+    leftover.close();
+    QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {{QStringLiteral("a")}}));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
+    QVERIFY(fileBytes(path).endsWith("</table></body></html>"));
 }
 
 void TestSpreadsheet::failureKeepsThePreviousFile()

@@ -1,6 +1,7 @@
 #include "archive/ArchiveFiles.h"
 #include "receipts/ExpRic.h"
 #include "receipts/ReceiptExport.h"
+#include "receipts/ReceiptGridModel.h"
 #include "shell/Forms.h"
 #include "shell/Messages.h"
 #include "shell/OpenURL.h"
