@@ -8,8 +8,9 @@
 
 namespace {
 
-// Records read by one system call during a scan.
-constexpr qint64 kScanBlockRecords = 64;
+// What one system call reads during a scan: large enough that a year of
+// receipts costs few calls, small enough that memory stays flat.
+constexpr qint64 kScanBlockBytes = 256 * 1024;
 
 // Holds one of the file's locks for the life of the object: the exclusive
 // one while writing, a shared one while reading.
@@ -144,7 +145,7 @@ bool RecordFile::Scan(const Visitor &visit)
     m_error.clear();
     if (!checkOpen(what))
         return false;
-    QByteArray block(kScanBlockRecords * m_recordSize, Qt::Uninitialized);
+    QByteArray block(qMax<qint64>(1, kScanBlockBytes / m_recordSize) * m_recordSize, Qt::Uninitialized);
     qint64 number = 0;
     for (;;) {
         qint64 got = 0;

@@ -2,6 +2,7 @@
 
 #include "receipts/ReceiptExport.h"
 #include "receipts/ReceiptGridModel.h"
+#include "receipts/ReceiptTexts.h"
 #include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/Guida.h"
@@ -180,18 +181,14 @@ void TfrmExpRic::FormShow()
 
 void TfrmExpRic::cmdEsportaClick()
 {
-    if (!Messages::Ask(this, QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda "
-                                            "del numero di schede presenti in archivio.\r\n\r\nSi vuole esportare "
-                                            "i dati adesso?")))
+    if (!Messages::Ask(this, ReceiptTexts::kExportAsk))
         return;
     const QString path = m_context.folder.file(QStringLiteral("Ricevute.xls"));
     if (!ExportReceipts(path, *m_records)) {
-        Messages::Plain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                             "Accertarsi che il file di Excel non sia già aperto."));
+        Messages::Plain(this, ReceiptTexts::kExportFailed);
         return;
     }
-    if (Messages::Ask(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi "
-                                           "vuole aprire il file di Excel?")))
+    if (Messages::Ask(this, ReceiptTexts::kExportDone))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }
 

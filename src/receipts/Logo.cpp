@@ -3,6 +3,7 @@
 #include "archive/WholeFile.h"
 #include "receipts/ReceiptArtwork.h"
 #include "receipts/ReceiptPrint.h"
+#include "receipts/ReceiptTexts.h"
 #include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/Messages.h"
@@ -102,7 +103,7 @@ void TfrmLogo::setLogo(const QImage &logo)
 
 void TfrmLogo::btnSfogliaClick()
 {
-    const QString path = Messages::ChooseFile(this, QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap."),
+    const QString path = Messages::ChooseFile(this, ReceiptTexts::kLogoChooserTitle,
                                     QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
     if (path.isEmpty())
         return;
@@ -120,9 +121,7 @@ void TfrmLogo::btnApplicaClick()
         // The earlier file stays; saying so keeps the user from believing the
         // new logo will print.
         setLogo(ReceiptArtwork::defaultLogo());
-        Messages::Warning(this, QStringLiteral("Attenzione: il sistema non permette di salvare il logo.\n\r\n\r"
-                                               "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                                               "installazione del programma."));
+        Messages::Warning(this, ReceiptTexts::kLogoNotSaved);
     }
     accept();
 }

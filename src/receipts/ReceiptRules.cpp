@@ -59,25 +59,15 @@ void NormalizeAmount(TSchedaRicevuta &r)
 std::optional<Problem> Check(const TSchedaRicevuta &r)
 {
     if (TextRules::Trim(r.NumRic).isEmpty())
-        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero "
-                                      "progressivo della ricevuta."),
-                       Field::NumRic};
+        return Problem::NoNumber;
     if (TextRules::Trim(r.Data).isEmpty())
-        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di "
-                                      "emissione della ricevuta."),
-                       Field::Data};
+        return Problem::NoDate;
     if (!Formats::ParseDate(r.Data))
-        return Problem{QStringLiteral("Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la "
-                                      "scheda è necessario indicare una data valida nel formato gg/mm/anno."),
-                       Field::Data};
+        return Problem::NotADate;
     if (TextRules::Trim(r.Pagatore01).isEmpty())
-        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del "
-                                      "Pagatore."),
-                       Field::Pagatore01};
+        return Problem::NoPayer;
     if (TextRules::Trim(r.Causale01).isEmpty())
-        return Problem{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la causale del "
-                                      "pagamento."),
-                       Field::Causale01};
+        return Problem::NoReason;
     return std::nullopt;
 }
 

@@ -27,12 +27,8 @@ QString CentsOnLeave(const QString &cents);
 // empty euros become "0", cents two digits, Intero euros + "," + cents.
 void NormalizeAmount(TSchedaRicevuta &receipt);
 
-enum class Field { NumRic, Data, Pagatore01, Causale01 };
-struct Problem
-{
-    QString message;
-    Field field;
-};
+// What stops a save; the window says it and moves the focus.
+enum class Problem { NoNumber, NoDate, NotADate, NoPayer, NoReason };
 // The first missing or wrong required field, in the order the user is told.
 std::optional<Problem> Check(const TSchedaRicevuta &receipt);
 

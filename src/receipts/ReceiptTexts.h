@@ -19,7 +19,30 @@ inline const QString kDuplicated = QStringLiteral(
 inline const QString kWordsAreAutomatic = QStringLiteral(
     "Digitare l'importo in cifre nella casella del Totale.\n\r\n\rL'importo in lettere apparirà in automatico.");
 inline const QString kHelpTitle = QStringLiteral("Applicazione Emissione Ricevute.");
+// Why a save is refused, in the order of ReceiptRules::Problem.
+inline const QString kSaveRefused[] = {
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero progressivo della ricevuta."),
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di emissione della ricevuta."),
+    QStringLiteral("Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda è necessario indicare "
+                   "una data valida nel formato gg/mm/anno."),
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Pagatore."),
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la causale del pagamento."),
+};
 inline const QString kYearNeedsFourDigits =
     QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+
+inline const QString kExportAsk = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+inline const QString kExportFailed = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
+    "aperto.");
+inline const QString kExportDone = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+
+inline const QString kLogoChooserTitle = QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap.");
+inline const QString kLogoNotSaved = QStringLiteral(
+    "Attenzione: il sistema non permette di salvare il logo.\n\r\n\rAccertarsi di possedere i privilegi di "
+    "scrittura nella cartella di installazione del programma.");
 
 } // namespace ReceiptTexts

@@ -337,9 +337,9 @@ void TfrmRicevuta::cmdSalvaClick()
     for (auto member : {&R::Importo, &R::Cents, &R::CentLettere, &R::Intero})
         m_fields.setText(member, record.*member);
     if (const auto problem = ReceiptRules::Check(record)) {
-        Messages::Warning(this, problem->message);
-        static QString R::*const focus[] = {&R::NumRic, &R::Data, &R::Pagatore01, &R::Causale01};
-        focusField(focus[int(problem->field)]);
+        Messages::Warning(this, ReceiptTexts::kSaveRefused[int(*problem)]);
+        static QString R::*const focus[] = {&R::NumRic, &R::Data, &R::Data, &R::Pagatore01, &R::Causale01};
+        focusField(focus[int(*problem)]);
         return;
     }
 

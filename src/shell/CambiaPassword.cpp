@@ -6,6 +6,7 @@
 #include "shell/Messages.h"
 #include "shell/Password.h"
 #include "shell/PasswordRules.h"
+#include "shell/ShellTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -122,32 +123,27 @@ void TfrmCambiaPassword::cmdOKClick()
     switch (PasswordRules::ChangePassword(file, m_txtPasswordOld->text(), m_txtPasswordNew->text(),
                                           m_txtConferma->text())) {
     case Change::OldPasswordWrong:
-        Messages::Plain(this, QStringLiteral("Attenzione: vecchia password errata."));
+        Messages::Plain(this, ShellTexts::kOldPasswordWrong);
         m_txtPasswordOld->clear();
         m_txtPasswordOld->setFocus(Qt::OtherFocusReason);
         break;
     case Change::NotConfirmed:
-        Messages::Plain(this, QStringLiteral("Attenzione: la nuova password non è stata confermata "
-                                             "correttamente. E' necessario reinserire entrambi i valori."));
+        Messages::Plain(this, ShellTexts::kNotConfirmed);
         m_txtPasswordNew->clear();
         m_txtConferma->clear();
         m_txtPasswordNew->setFocus(Qt::OtherFocusReason);
         break;
     case Change::Unrepresentable:
-        Messages::Plain(this, QStringLiteral("Attenzione: la nuova password contiene caratteri non "
-                                             "ammessi. Usare solo lettere, cifre e simboli presenti sulla "
-                                             "tastiera italiana. La password non è stata modificata."));
+        Messages::Plain(this, ShellTexts::kUnrepresentable);
         m_txtPasswordNew->clear();
         m_txtConferma->clear();
         m_txtPasswordNew->setFocus(Qt::OtherFocusReason);
         break;
     case Change::Failed:
-        Messages::Plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                             "di modifica della password. Si consiglia di reinstallare il "
-                                             "software."));
+        Messages::Plain(this, ShellTexts::kChangeFailed);
         break;
     case Change::Changed:
-        Messages::Plain(this, QStringLiteral("Modifica della password completata con successo."));
+        Messages::Plain(this, ShellTexts::kChanged);
         close();
         break;
     }

@@ -7,6 +7,7 @@
 #include "shell/FormKit.h"
 #include "shell/Messages.h"
 #include "shell/PasswordRules.h"
+#include "shell/ShellTexts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -95,14 +96,12 @@ void TfrmPassword::cmdOKClick()
         hide();
         break;
     case PasswordRules::Login::Rejected:
-        Messages::Plain(this, QStringLiteral("Attenzione: password errata."));
+        Messages::Plain(this, ShellTexts::kWrongPassword);
         m_txtPassword->clear();
         m_txtPassword->setFocus(Qt::OtherFocusReason);
         break;
     case PasswordRules::Login::ReadError:
-        Messages::Plain(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                             "di lettura della password. Si consiglia di reinstallare il "
-                                             "software."));
+        Messages::Plain(this, ShellTexts::kPasswordUnreadable);
         break;
     }
 }
