@@ -4,6 +4,7 @@
 #include <QFile>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -37,8 +38,22 @@ ProgramFolder::ProgramFolder(const QString &path)
 std::optional<ProgramFolder> ProgramFolder::ofApplication()
 {
 #ifdef Q_OS_LINUX
-    if (const auto executable = linkedExecutable())
-        return ofExecutable(*executable);
+    if (const auto executable = linkedExecutable()) {
+        if (auto folder = ofExecutable(*executable))
+            return folder;
+        // Qt names files in UTF-8 and cannot name a folder whose bytes are
+        // not (an old Latin-1 "Quorvène"); the folder is then reached
+        // through a handle kept open for the life of the program, whose
+        // name the system gives in plain ASCII.
+        const qsizetype slash = executable->lastIndexOf('/');
+        if (slash < 0)
+            return std::nullopt;
+        const QByteArray bytes = executable->left(slash + 1);
+        const int handle = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0)
+            return std::nullopt;
+        return ProgramFolder(QStringLiteral("/proc/self/fd/%1/").arg(handle));
+    }
 #endif
     const QString folder = QCoreApplication::applicationDirPath();
     if (folder.isEmpty())

@@ -14,8 +14,9 @@ public:
     ProgramFolder() = default;
     explicit ProgramFolder(const QString &path);
 
-    // Nothing when the folder cannot be known; the program must then stop
-    // rather than work in some other folder.
+    // The folder of the running executable, whatever bytes its name holds.
+    // Nothing when it cannot be known; the program must then stop rather
+    // than work in some other folder.
     static std::optional<ProgramFolder> ofApplication();
 
     // The folder of the executable whose path the system gives as these

@@ -1,4 +1,5 @@
 #include "shell/ProgramFolder.h"
+#include "shell/Profile.h"
 
 #include "support/Worker.h"
 
@@ -18,11 +19,14 @@ Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
 
-// Worker: prints the folder this copy of the executable finds for itself,
-// as raw bytes, or "none".
+// Worker: writes a setting into the folder this copy of the executable
+// finds for itself, and prints that folder's name as raw bytes, or "none".
 int runWorker()
 {
     const std::optional<ProgramFolder> folder = ProgramFolder::ofApplication();
+    if (folder && !Profile(folder->settingsFile()).Write(QStringLiteral("Ricevente"), QStringLiteral("Rigo 1"),
+                                                         QStringLiteral("Studio Bianchi")))
+        return 1;
     const QByteArray out = folder ? QFile::encodeName(folder->path()) : QByteArray("none");
     return fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) ? 0 : 1;
 }
@@ -60,22 +64,24 @@ private slots:
     void copyFindsItsOwnFolder_data()
     {
         QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("named"); // by its own path, not through a handle
         QTest::newRow("UTF-8 and blanks") << QByteArray("Studio Citt\xC3\xA0") << true;
-        // Qt has no file name for these bytes: no folder rather than "/".
+        // Qt has no file name for these bytes: the folder is reached through a handle.
         QTest::newRow("Latin-1 byte") << QByteArray("Quorv\xE8ne") << false;
     }
     void copyFindsItsOwnFolder()
     {
         QFETCH(QByteArray, name);
-        QFETCH(bool, known);
+        QFETCH(bool, named);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QByteArray folder = QFile::encodeName(dir.path()) + '/' + name;
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
         const QByteArray copy = folder + "/quorvane";
         // QTemporaryDir cannot name what lies in a folder Qt cannot name.
+        const QByteArray settings = folder + "/Quorvane.ini";
         const auto cleanup = qScopeGuard([&] {
+            ::unlink(settings.constData());
             ::unlink(copy.constData());
             ::rmdir(folder.constData());
         });
@@ -99,8 +105,17 @@ private slots:
         QVERIFY(worker.waitForFinished(60000));
         QCOMPARE(worker.exitCode(), 0);
         const QByteArray out = worker.readAllStandardOutput();
-        QCOMPARE(out, known ? folder + '/' : QByteArray("none"));
-        QVERIFY(out != "/");
+        if (named)
+            QCOMPARE(out, folder + '/');
+        else
+            QVERIFY2(out.startsWith("/proc/self/fd/"), out.constData());
+        // Whatever the name, the settings went into the program's own folder.
+        FILE *ini = fopen(settings.constData(), "rb");
+        QVERIFY(ini);
+        char bytes[64] = {};
+        const size_t got = fread(bytes, 1, sizeof bytes - 1, ini);
+        fclose(ini);
+        QCOMPARE(QByteArray(bytes, qsizetype(got)), QByteArray("[Ricevente]\r\nRigo 1=Studio Bianchi\r\n"));
     }
 };
 
