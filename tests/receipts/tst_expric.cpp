@@ -7,6 +7,7 @@
 #include "shell/OpenURL.h"
 
 #include "support/DesktopLog.h"
+#include "support/Records.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,23 +176,9 @@ private:
     // Many records at once, without the per-record sync of Append.
     void writeArchive(const QList<TSchedaRicevuta> &receipts)
     {
-        QFile file(archivePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (const TSchedaRicevuta &r : receipts)
-            QCOMPARE(file.write(r.encode()), TSchedaRicevuta::Size);
+        QVERIFY(Records::writeArchive(archivePath(), receipts));
     }
-    QList<TSchedaRicevuta> stored()
-    {
-        QList<TSchedaRicevuta> records;
-        ReceiptArchive archive(archivePath());
-        if (archive.Open())
-            archive.Scan([&records](qint64, const TSchedaRicevuta &r) {
-                records.append(r);
-                return true;
-            });
-        archive.Close();
-        return records;
-    }
+    QList<TSchedaRicevuta> stored() { return Records::readArchive(archivePath()); }
     std::unique_ptr<TfrmExpRic> openWindow()
     {
         auto window = std::make_unique<TfrmExpRic>(context(), archivePath());

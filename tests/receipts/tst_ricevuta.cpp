@@ -9,6 +9,7 @@
 #include "shell/Quorvane.h"
 
 #include "support/DesktopLog.h"
+#include "support/Records.h"
 #include "support/UserActions.h"
 #include "support/Worker.h"
 
@@ -29,19 +30,7 @@ const QString kArchiveFailure = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
     "privilegi di scrittura nella cartella di installazione del programma.");
 
-TSchedaRicevuta receipt(const QString &number)
-{
-    TSchedaRicevuta r;
-    r.NumRic = number;
-    r.Data = QStringLiteral("01/03/2026");
-    r.Importo = QStringLiteral("10");
-    r.Cents = QStringLiteral("00");
-    r.Intero = QStringLiteral("10,00");
-    r.Pagatore01 = QStringLiteral("Pagatore ") + number;
-    r.Causale01 = QStringLiteral("Causale ") + number;
-    r.Ricevente01 = QStringLiteral("Ditta ") + number;
-    return r;
-}
+using Records::receipt;
 } // namespace
 
 class TestRicevuta : public QObject

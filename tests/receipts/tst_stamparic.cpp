@@ -9,6 +9,8 @@
 #include "shell/Messages.h"
 
 #include "support/DesktopLog.h"
+#include "support/PdfWords.h"
+#include "support/PrintDialogAnswer.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -25,57 +27,14 @@
 
 namespace {
 
-struct Word
-{
-    QString text;
-    double xMin, yMin, xMax, yMax; // points
-};
-
-constexpr double kPointsPerUnit = 72.0 / 96.0;
-
-bool haveTool(const QString &tool)
-{
-    return !QStandardPaths::findExecutable(tool).isEmpty();
-}
-
-QByteArray run(const QString &tool, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed", qPrintable(tool));
-    return process.readAllStandardOutput();
-}
+using PdfWords::haveTool;
+using PdfWords::run;
+using PdfWords::textIn;
+using PdfWords::Word;
 
 std::vector<Word> wordsOf(const QString &pdf)
 {
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression pattern(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<Word> words;
-    for (auto it = pattern.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        QString w = m.captured(5);
-        w.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        words.push_back({w, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble()});
-    }
-    return words;
-}
-
-// The words whose middle lies in a box of the layout, left to right.
-QString textIn(const std::vector<Word> &words, const QRectF &unitsBox)
-{
-    const QRectF box(unitsBox.topLeft() * kPointsPerUnit, unitsBox.size() * kPointsPerUnit);
-    std::vector<Word> inside;
-    for (const Word &w : words)
-        if (box.contains(QPointF((w.xMin + w.xMax) / 2, (w.yMin + w.yMax) / 2)))
-            inside.push_back(w);
-    std::sort(inside.begin(), inside.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
-    QStringList texts;
-    for (const Word &w : inside)
-        texts << w.text;
-    return texts.join(QLatin1Char(' '));
+    return PdfWords::words(pdf);
 }
 
 TSchedaRicevuta sample()
@@ -213,7 +172,7 @@ void TestStampaRic::sheetTexts_data()
 
 void TestStampaRic::sheetTexts()
 {
-    if (!haveTool(QStringLiteral("pdftotext")))
+    if (!haveTool("pdftotext"))
         QSKIP("pdftotext (poppler-utils) is not installed");
     QFETCH(bool, empty);
     QFETCH(QRectF, box);
@@ -225,12 +184,12 @@ void TestStampaRic::sheetTexts()
 
 void TestStampaRic::longPayerIsCutAtTheBoxEdge()
 {
-    if (!haveTool(QStringLiteral("pdftotext")))
+    if (!haveTool("pdftotext"))
         QSKIP("pdftotext (poppler-utils) is not installed");
     TSchedaRicevuta fields = sample();
     fields.Pagatore01 = QString(QStringLiteral("NOMELUNGO ")).repeated(30).trimmed();
     const std::vector<Word> words = wordsOf(printed(fields, ReceiptArtwork::defaultLogo(), QStringLiteral("long.pdf")));
-    const double right = (147.40 + 585.83) * kPointsPerUnit;
+    const double right = (147.40 + 585.83) * PdfWords::pt(1);
     bool any = false;
     for (const Word &w : words) {
         if (!w.text.startsWith(QStringLiteral("NOMELUNGO")))
@@ -243,7 +202,7 @@ void TestStampaRic::longPayerIsCutAtTheBoxEdge()
 
 void TestStampaRic::logoScalesFromTheTopLeft()
 {
-    if (!haveTool(QStringLiteral("pdftoppm")))
+    if (!haveTool("pdftoppm"))
         QSKIP("pdftoppm (poppler-utils) is not installed");
     // A wide red logo fills the width of its box from the top-left corner.
     QImage logo(400, 100, QImage::Format_RGB32);
@@ -290,7 +249,7 @@ void TestStampaRic::missingOrDamagedLogoGivesTheDefault()
 QString TestStampaRic::sheetFromStampaRic(const QString &folder, const QString &name)
 {
     const QString path = m_dir.filePath(name);
-    ReportPrinter::setDialogHook([path](QPrinter &printer) {
+    const PrintDialogAnswer toFile([path](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
@@ -298,7 +257,6 @@ QString TestStampaRic::sheetFromStampaRic(const QString &folder, const QString &
     TfrmStampaRic dialog(AppContext{ProgramFolder(folder), nullptr}, sample());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("btnStampa"))->click();
-    ReportPrinter::setDialogHook({});
     return path;
 }
 
@@ -316,7 +274,7 @@ void TestStampaRic::printDialog_data()
 
 void TestStampaRic::printDialog()
 {
-    if (!haveTool(QStringLiteral("pdftotext")))
+    if (!haveTool("pdftotext"))
         QSKIP("pdftotext (poppler-utils) is not installed");
     QFETCH(QString, button);
     QFETCH(bool, answer);
@@ -325,7 +283,7 @@ void TestStampaRic::printDialog()
     const QString path = m_dir.filePath((reachable ? QString() : QStringLiteral("missing/"))
                                         + QStringLiteral("dialog-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '_'));
     bool asked = false;
-    ReportPrinter::setDialogHook([&](QPrinter &printer) {
+    const PrintDialogAnswer toFile([&](QPrinter &printer) {
         asked = true;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
@@ -336,7 +294,6 @@ void TestStampaRic::printDialog()
     QCOMPARE(dialog.windowTitle(), QStringLiteral(" Stampa ricevuta"));
     dialog.show();
     dialog.findChild<QPushButton *>(button)->click();
-    ReportPrinter::setDialogHook({});
     const QStringList messages = desktop.texts();
 
     QVERIFY(!dialog.isVisible());
@@ -394,7 +351,7 @@ void TestStampaRic::logoWindow_data()
 
 void TestStampaRic::logoWindow()
 {
-    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
+    if (!haveTool("pdftoppm") || !haveTool("pdftotext"))
         QSKIP("poppler-utils are not installed");
     QFETCH(QString, action);
     QFETCH(QString, picked);

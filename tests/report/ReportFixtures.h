@@ -3,17 +3,16 @@
 #include "report/Report.h"
 #include "shell/Clock.h"
 
+#include "support/PdfWords.h"
+
 #include <QDateTime>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 
 #include <vector>
 
-// Small layouts of the shapes the program prints, and the poppler tools
-// that read the PDF files back.
+// Small layouts of the shapes the program prints; the PDF files are read
+// back through the shared word reader.
 namespace ReportFixtures {
 
 inline const QDateTime fixedNow(QDate(2024, 3, 5), QTime(14, 7, 9));
@@ -42,61 +41,11 @@ inline Report list(int lines)
     return report;
 }
 
-inline bool haveTool(const char *name)
-{
-    return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty();
-}
-
-inline QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-struct Word
-{
-    int page;
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-
-// Every word pdftotext finds, with its page (from 0) and box in points.
-inline std::vector<Word> words(const QString &pdf)
-{
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression token(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    std::vector<Word> out;
-    int page = -1;
-    for (auto it = token.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == QLatin1String("<page ")) {
-            ++page;
-            continue;
-        }
-        QString text = m.captured(5);
-        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">"))
-            .replace(QLatin1String("&quot;"), QLatin1String("\""))
-            .replace(QLatin1String("&amp;"), QLatin1String("&"));
-        out.push_back({page, text, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                       m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return out;
-}
-
-inline const Word *find(const std::vector<Word> &all, const QString &text)
-{
-    for (const Word &word : all) {
-        if (word.text == text)
-            return &word;
-    }
-    return nullptr;
-}
-
-constexpr double pt(double units) { return units * 0.75; }
+using PdfWords::find;
+using PdfWords::haveTool;
+using PdfWords::pt;
+using PdfWords::run;
+using PdfWords::Word;
+using PdfWords::words;
 
 } // namespace ReportFixtures

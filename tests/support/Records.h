@@ -1,0 +1,65 @@
+#pragma once
+
+#include "archive/ArchiveFiles.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+
+// Records for tests: receipts whose fields tell them apart, and archives
+// written or read back whole.
+namespace Records {
+
+// A receipt whose payer, reason and receiver name its number.
+inline TSchedaRicevuta receipt(const QString &number)
+{
+    TSchedaRicevuta r;
+    r.NumRic = number;
+    r.Data = QStringLiteral("01/03/2026");
+    r.Importo = QStringLiteral("10");
+    r.Cents = QStringLiteral("00");
+    r.Intero = QStringLiteral("10,00");
+    r.Pagatore01 = QStringLiteral("Pagatore ") + number;
+    r.Causale01 = QStringLiteral("Causale ") + number;
+    r.Ricevente01 = QStringLiteral("Ditta ") + number;
+    return r;
+}
+
+// Receipts 1 to count, as receipt() makes them.
+inline QList<TSchedaRicevuta> receipts(int count)
+{
+    QList<TSchedaRicevuta> all;
+    for (int i = 1; i <= count; ++i)
+        all.append(receipt(QString::number(i)));
+    return all;
+}
+
+// Writes an archive at once, without the per-record sync of Append, so that
+// a test can have thousands of records in no time. False when it cannot.
+inline bool writeArchive(const QString &path, const QList<TSchedaRicevuta> &records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const TSchedaRicevuta &r : records) {
+        if (file.write(r.encode()) != TSchedaRicevuta::Size)
+            return false;
+    }
+    return true;
+}
+
+// Every whole record of an archive, in order; empty when it cannot be read.
+inline QList<TSchedaRicevuta> readArchive(const QString &path)
+{
+    QList<TSchedaRicevuta> all;
+    ReceiptArchive archive(path);
+    if (archive.Open()) {
+        archive.Scan([&all](qint64, const TSchedaRicevuta &r) {
+            all.append(r);
+            return true;
+        });
+    }
+    return all;
+}
+
+} // namespace Records
