@@ -114,6 +114,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
                                                     QColor(120, 130, 160), 24),
                                       sheet);
     cmdLogo->move(12, 10);
+    m_hovers.append({cmdLogo, QStringLiteral("Carica il logo della Ditta del beneficiario.")});
     connect(cmdLogo, &PictureButton::clicked, this, [this] {
         FormKit::openModal(std::make_unique<TfrmLogo>(m_context, this), [](TfrmLogo &) {});
     });
@@ -130,6 +131,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
                                                         QColor(200, 0, 0), 14),
                                           sheet);
     impPagatore->move(734, 134);
+    m_hovers.append({impPagatore, QStringLiteral("Importa i dati dall'archivio dei Pagatori.")});
     // Importing a payer needs the payer search, which is not here yet.
     impPagatore->setEnabled(false);
 
@@ -225,17 +227,10 @@ void TfrmRicevuta::buildToolbar()
     };
     auto *toolbar = FormKit::addBox(m_panel, "shpPulsanti", QRect(8, 14, kPanelWidth - 16, 56), Qt::white);
     m_hoverBackground.append(toolbar);
-    QList<FormKit::HoverText> hovers = FormKit::buildToolbar(toolbar, buttons);
-    const auto sheetChildren = m_panel->findChildren<PictureButton *>();
-    for (PictureButton *b : sheetChildren) {
-        if (b->objectName() == QLatin1String("cmdLogo"))
-            hovers.append({b, QStringLiteral("Carica il logo della Ditta del beneficiario.")});
-        else if (b->objectName() == QLatin1String("impPagatore"))
-            hovers.append({b, QStringLiteral("Importa i dati dall'archivio dei Pagatori.")});
-    }
+    m_hovers += FormKit::buildToolbar(toolbar, buttons);
     for (QWidget *background : std::as_const(m_hoverBackground))
         FormKit::installHoverTexts(m_panInfo, background, {});
-    FormKit::installHoverTexts(m_panInfo, m_panel, hovers);
+    FormKit::installHoverTexts(m_panInfo, m_panel, m_hovers);
 }
 
 void TfrmRicevuta::setArchive(const QString &path, const QString &caption)

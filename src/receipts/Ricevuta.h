@@ -3,6 +3,7 @@
 #include "archive/CardNavigation.h"
 #include "archive/TSchedaRicevuta.h"
 #include "shell/FieldTable.h"
+#include "shell/FormKit.h"
 #include "shell/Forms.h"
 
 #include <QWidget>
@@ -65,4 +66,5 @@ private:
     QLabel *m_lblInizio = nullptr;
     QLabel *m_panInfo = nullptr;
     QList<QWidget *> m_hoverBackground;
+    QList<FormKit::HoverText> m_hovers;
 };
