@@ -132,8 +132,13 @@ bool RecordFile::Append(QByteArrayView record, qint64 *number)
     if (!lock.locked())
         return fail(what, lock.error());
     qint64 count = 0;
-    if (!countRecords(what, &count) || !writeRecord(what, count, record))
+    if (!countRecords(what, &count))
         return false;
+    if (!writeRecord(what, count, record)) {
+        // A write cut short (a full disk) leaves no piece of a record behind.
+        m_file.resize(count * m_recordSize);
+        return false;
+    }
     if (number)
         *number = count + 1;
     return true;

@@ -1,5 +1,6 @@
 #include "shell/Avvio.h"
 
+#include "payers/Clienti.h"
 #include "receipts/MenuRicevute.h"
 #include "shell/Artwork.h"
 #include "shell/FormKit.h"
@@ -116,8 +117,13 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
     QApplication::quit();
 }
 
-// The payer archive and the income summary connect here as their windows arrive.
-void TfrmAvvio::imgPagatoriClick() {}
+void TfrmAvvio::imgPagatoriClick()
+{
+    m_context.forms->frmClienti->show();
+    hide();
+}
+
+// The income summary connects here as its windows arrive.
 void TfrmAvvio::imgRiepilogoClick() {}
 
 void TfrmAvvio::imgRicevuteClick()

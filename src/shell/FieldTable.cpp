@@ -2,12 +2,14 @@
 
 #include "shell/FormKit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
 
-void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, QLabel *statusLine)
+void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, QLabel *statusLine,
+                           const QStringList &choices)
 {
     for (const Spec &spec : std::as_const(m_specs)) {
         const QString name = QLatin1String(spec.name);
@@ -21,24 +23,44 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
             m_widgets.append(label);
             continue;
         }
-        auto *field = new QLineEdit(parent);
-        field->setObjectName(name);
+        if (spec.caption) {
+            auto *caption = new QLabel(QString::fromUtf8(spec.caption), parent);
+            caption->setGeometry(spec.place.left(), spec.place.top() - 18, qMax(spec.place.width(), 60), 16);
+        }
+        QWidget *control = nullptr;
+        QLineEdit *field = nullptr;
+        if (spec.input == FieldInput::Choice) {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(choices);
+            combo->setCurrentIndex(-1);
+            control = combo;
+            field = combo->lineEdit();
+        } else {
+            field = new QLineEdit(parent);
+            field->setFrame(false);
+            field->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(240, 248, 255); }"));
+            control = field;
+        }
+        control->setObjectName(name);
+        control->setGeometry(spec.place);
         field->setMaxLength(spec.width);
-        field->setGeometry(spec.place);
         field->setAlignment(spec.alignment);
-        field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(240, 248, 255); }"));
         // The frame is named after the field without its "txt".
-        FormKit::addFocusFrame(field, QStringLiteral("eff") + name.mid(3));
+        FormKit::addFocusFrame(control, QStringLiteral("eff") + name.mid(3));
         if (spec.input == FieldInput::Digits) {
             FormKit::installDigitFilter(field);
         } else {
-            FormKit::installTextFilter(field, [statusLine](const QString &refused) {
-                if (statusLine)
-                    statusLine->setText(FormKit::RefusedCharacterText(refused));
-            });
+            FormKit::installTextFilter(
+                field,
+                [statusLine](const QString &refused) {
+                    if (statusLine)
+                        statusLine->setText(FormKit::RefusedCharacterText(refused));
+                },
+                spec.shape);
         }
-        m_widgets.append(field);
+        m_widgets.append(control);
     }
     const QList<QWidget *> tabs = tabOrder();
     for (qsizetype i = 0; i + 1 < tabs.size(); ++i)
@@ -46,10 +68,17 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
     FormKit::installEnterRing(enterRing());
 }
 
+QLineEdit *FieldTableBase::lineOf(QWidget *w)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+
 QString FieldTableBase::text(int index) const
 {
     QWidget *w = m_widgets.at(index);
-    if (const auto *field = qobject_cast<const QLineEdit *>(w))
+    if (const QLineEdit *field = lineOf(w))
         return field->text();
     return static_cast<const QLabel *>(w)->text();
 }
@@ -57,17 +86,22 @@ QString FieldTableBase::text(int index) const
 void FieldTableBase::setText(int index, const QString &text)
 {
     QWidget *w = m_widgets.at(index);
-    if (auto *field = qobject_cast<QLineEdit *>(w))
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        // No entry of the list stays picked; the text is the card's.
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else if (QLineEdit *field = lineOf(w)) {
         field->setText(text);
-    else
+    } else {
         static_cast<QLabel *>(w)->setText(text);
+    }
 }
 
 QList<QWidget *> FieldTableBase::tabOrder() const
 {
     QList<QWidget *> order;
     for (QWidget *w : m_widgets) {
-        if (qobject_cast<QLineEdit *>(w))
+        if (lineOf(w))
             order.append(w);
     }
     return order;

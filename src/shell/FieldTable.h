@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/FormKit.h"
+
 #include <QLineEdit>
 #include <QList>
 #include <QRect>
@@ -17,6 +19,7 @@ enum class FieldInput {
     Digits, // only digits and the editing keys
     Label,  // shown, never typed into
     Hidden, // kept with the record, never shown
+    Choice, // typed, or picked from the table's list of choices
 };
 
 // The part of a field table that needs no record type: it makes the widgets,
@@ -33,12 +36,17 @@ public:
         FieldInput input;
         int enter; // place in the Enter ring, from 1; 0 for none
         int area;  // index into the areas given to build
+        FormKit::TextShape shape;
+        const char *caption; // shown above the field, when given
     };
 
-    // The status line is told why a character was refused.
-    void build(const QList<QWidget *> &areas, QWidget *hiddenOwner, QLabel *statusLine);
+    // The status line is told why a character was refused; choices fill
+    // the list of every Choice field.
+    void build(const QList<QWidget *> &areas, QWidget *hiddenOwner, QLabel *statusLine,
+               const QStringList &choices = {});
 
     QWidget *widget(int index) const { return m_widgets.at(index); }
+    static QLineEdit *lineOf(QWidget *w);
     QString text(int index) const;
     void setText(int index, const QString &text);
     // The typed fields in the table's order, which is the tab order.
@@ -68,19 +76,21 @@ public:
         FieldInput input;
         int enter;
         int area;
+        FormKit::TextShape shape = FormKit::TextShape::AsTyped;
+        const char *caption = nullptr;
     };
 
     explicit FieldTable(const QList<Field> &fields)
     {
         for (const Field &f : fields) {
             m_members.append(f.member);
-            m_specs.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area});
+            m_specs.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area, f.shape, f.caption});
         }
     }
 
     QWidget *widget(Member member) const { return FieldTableBase::widget(indexOf(member)); }
-    // The typed field of member; null for a label.
-    QLineEdit *edit(Member member) const { return qobject_cast<QLineEdit *>(widget(member)); }
+    // The typed field of member (the line of a Choice field); null for a label.
+    QLineEdit *edit(Member member) const { return lineOf(widget(member)); }
     QString text(Member member) const { return FieldTableBase::text(indexOf(member)); }
     void setText(Member member, const QString &text) { FieldTableBase::setText(indexOf(member), text); }
     void clear(std::initializer_list<Member> members)

@@ -51,9 +51,10 @@ bool isEnter(const QKeyEvent *key)
 class StorableTextValidator : public QValidator
 {
 public:
-    StorableTextValidator(QObject *parent, std::function<void(const QString &)> refused)
+    StorableTextValidator(QObject *parent, std::function<void(const QString &)> refused, FormKit::TextShape shape)
         : QValidator(parent)
         , m_refused(std::move(refused))
+        , m_shape(shape)
     {
     }
 
@@ -67,11 +68,34 @@ public:
         }
         if (!refused.isEmpty() && m_refused)
             m_refused(refused);
+        reshape(input, pos);
         return Acceptable;
     }
 
 private:
+    void reshape(QString &input, int &pos) const
+    {
+        using FormKit::TextShape;
+        if (m_shape == TextShape::Trim || m_shape == TextShape::TrimCapitals) {
+            const QString trimmed = TextRules::Trim(input);
+            if (trimmed.size() != input.size()) {
+                // Blanks dropped before the cursor move it left by as many.
+                qsizetype leading = 0;
+                while (leading < input.size() && input.at(leading).unicode() <= 0x20)
+                    ++leading;
+                pos = int(qBound<qsizetype>(0, pos - qMin<qsizetype>(leading, pos), trimmed.size()));
+                input = trimmed;
+            }
+        }
+        if (m_shape == TextShape::Capitals || m_shape == TextShape::TrimCapitals) {
+            const QString capitals = TextRules::Capitals(input);
+            if (capitals != input)
+                input = capitals;
+        }
+    }
+
     std::function<void(const QString &)> m_refused;
+    FormKit::TextShape m_shape;
 };
 
 const QColor kLinkBlue(0, 0, 139);
@@ -160,9 +184,9 @@ void installDigitFilter(QLineEdit *field)
     });
 }
 
-void installTextFilter(QLineEdit *field, std::function<void(const QString &refused)> refused)
+void installTextFilter(QLineEdit *field, std::function<void(const QString &refused)> refused, TextShape shape)
 {
-    field->setValidator(new StorableTextValidator(field, std::move(refused)));
+    field->setValidator(new StorableTextValidator(field, std::move(refused), shape));
 }
 
 QString RefusedCharacterText(const QString &refused)
@@ -244,28 +268,31 @@ QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text)
     return line;
 }
 
-QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons)
+QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons, Qt::Orientation orientation,
+                              int buttonHeight)
 {
     constexpr int kGap = 6;
-    constexpr int kTop = 9;
-    constexpr int kHeight = 38;
+    constexpr int kMargin = 8;
+    const bool row = orientation == Qt::Horizontal;
     QList<HoverText> hovers;
-    int left = 8;
+    int along = row ? kMargin : kGap;
     for (const ToolButton &b : buttons) {
+        // In a column every entry is as wide as its own width says, one under another.
+        const QRect place = row ? QRect(along, 9, b.width, buttonHeight) : QRect(kMargin, along, b.width, buttonHeight);
+        along += (row ? b.width : buttonHeight) + kGap;
         if (!b.caption) {
             auto *label = new QLabel(box);
             label->setObjectName(QLatin1String(b.name));
-            label->setGeometry(left, kTop, b.width, kHeight);
+            label->setGeometry(place);
             label->setAlignment(Qt::AlignCenter);
             if (b.label)
                 *b.label = label;
-            left += b.width + kGap;
             continue;
         }
         auto *button = new PictureButton(QLatin1String(b.name),
-                                         Artwork::workAreaButton(QString::fromUtf8(b.caption), b.width, kHeight), box);
-        button->move(left, kTop);
-        left += b.width + kGap;
+                                         Artwork::workAreaButton(QString::fromUtf8(b.caption), b.width, buttonHeight),
+                                         box);
+        button->move(place.topLeft());
         if (b.hover)
             hovers.append({button, QString::fromUtf8(b.hover)});
         if (b.action)

@@ -30,11 +30,22 @@ QWidget *addFocusFrame(QWidget *field, const QString &frameName);
 // presses it, as the keyboard does on the desktop the program comes from.
 void installEnterRing(const QList<QWidget *> &ring);
 
+// How a field reshapes its text as the user types.
+enum class TextShape {
+    AsTyped,
+    Capitals,     // a-z become A-Z
+    Trim,         // no blanks at either end
+    TrimCapitals, // both
+};
+
 // Typed and pasted text keeps only what the files can store: line breaks
 // become blanks, other control characters go, and characters outside
 // Windows-1252 are not inserted; refused is told which ones, so the window
-// can say why on its status line.
-void installTextFilter(QLineEdit *field, std::function<void(const QString &refused)> refused = {});
+// can say why on its status line. The text is then reshaped; the cursor
+// stays where the user is typing, and a text the rule leaves alone is not
+// touched.
+void installTextFilter(QLineEdit *field, std::function<void(const QString &refused)> refused = {},
+                       TextShape shape = TextShape::AsTyped);
 // The status-line text that explains a refused character.
 QString RefusedCharacterText(const QString &refused);
 
@@ -78,8 +89,10 @@ struct ToolButton
     std::function<void()> action;
     QLabel **label = nullptr;
 };
-// Builds the buttons in box and returns their hover texts, for installHoverTexts.
-QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons);
+// Builds the buttons in box, in a row or a column, and returns their hover
+// texts, for installHoverTexts.
+QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons,
+                              Qt::Orientation orientation = Qt::Horizontal, int buttonHeight = 38);
 
 // Puts a dialog in the middle of the window that opened it, or of the screen.
 void centreOnOwner(QWidget *dialog, QWidget *owner);

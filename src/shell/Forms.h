@@ -6,6 +6,7 @@ class QWidget;
 
 class TfrmAnteprimaRic;
 class TfrmCambiaPassword;
+class TfrmClienti;
 class TfrmExpRic;
 class TfrmGuida;
 class TfrmInfo;
@@ -35,6 +36,7 @@ struct Forms
     TfrmExpRic *frmExpRic = nullptr;
     TfrmAnteprimaRic *frmAnteprimaRic = nullptr;
     TfrmStampaRic *frmStampaRic = nullptr;
+    TfrmClienti *frmClienti = nullptr;
 };
 
 // What every window is given: where the files are and who the others are.

@@ -1,5 +1,6 @@
 #include "shell/Quorvane.h"
 
+#include "payers/Clienti.h"
 #include "receipts/AnteprimaRic.h"
 #include "receipts/ExpRic.h"
 #include "receipts/Logo.h"
@@ -62,6 +63,7 @@ void Quorvane::createTheOthers()
     m_forms.frmExpRic = create<TfrmExpRic>();
     m_forms.frmAnteprimaRic = create<TfrmAnteprimaRic>();
     m_forms.frmStampaRic = create<TfrmStampaRic>();
+    m_forms.frmClienti = create<TfrmClienti>();
 }
 
 template <typename Window>

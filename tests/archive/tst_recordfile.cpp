@@ -2,11 +2,13 @@
 #include "archive/PlatformFile.h"
 #include "archive/RecordFile.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/Worker.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -165,6 +167,7 @@ private slots:
     void twoProcessesAppendingLoseNothing();
     void readersWaitForAWriter_data();
     void readersWaitForAWriter();
+    void appendCutShortLeavesNoPieceOfARecord();
 
 private:
     // Runs script under "unshare -m sh -c" and returns its output; $1 is the
@@ -555,6 +558,26 @@ void TestRecordFile::readersWaitForAWriter()
     reader.join();
     QVERIFY2(waited, "the reader did not wait for the writer's lock");
     QVERIFY(read);
+}
+
+// A full disk stops an append halfway: the file keeps its whole records
+// and nothing of the new one, so no reader ever meets a piece of it.
+void TestRecordFile::appendCutShortLeavesNoPieceOfARecord()
+{
+    const QString path = m_dir->filePath(QStringLiteral("2021.ric"));
+    ReceiptArchive archive(path);
+    QVERIFY(archive.Open());
+    QVERIFY(archive.Append(receipt(QStringLiteral("1"))));
+    {
+        FileSizeLimit full(TSchedaRicevuta::Size + 100);
+        QVERIFY(full.isSet());
+        QVERIFY(!archive.Append(receipt(QStringLiteral("2"))));
+    }
+    QCOMPARE(QFileInfo(path).size(), TSchedaRicevuta::Size);
+    QVERIFY(archive.Append(receipt(QStringLiteral("3"))));
+    TSchedaRicevuta second;
+    QVERIFY(archive.Read(2, &second));
+    QCOMPARE(second.NumRic, QStringLiteral("3"));
 }
 
 int main(int argc, char **argv)

@@ -104,20 +104,35 @@ private slots:
 
     void loginComesFirstAndTheOthersBeforeAnyKey()
     {
-        const qsizetype before = QApplication::topLevelWidgets().size();
+        // The program's windows, named "frm" and their module.
+        const auto windows = [] {
+            int count = 0;
+            for (const QWidget *w : QApplication::topLevelWidgets())
+                count += w->objectName().startsWith(QLatin1String("frm"));
+            return count;
+        };
+        const int before = windows();
         {
+            const QWidgetList existing = QApplication::topLevelWidgets();
             Quorvane program(ProgramFolder(m_dir->path()));
             program.start();
-            QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
+            QCOMPARE(windows(), before + 1);
+            // Found as the user sees it, without asking the program for its windows.
+            QWidget *login = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!existing.contains(w) && w->objectName() == QLatin1String("frmPassword"))
+                    login = w;
+            }
+            QVERIFY(login);
             // A key typed at once still finds every window there.
-            QTest::keyClick(program.forms().frmPassword->txtPassword(), Qt::Key_A);
-            QCOMPARE(QApplication::topLevelWidgets().size(), before + 13);
+            QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("txtPassword")), Qt::Key_A);
+            QCOMPARE(windows(), before + 14);
         }
         {
             Quorvane program(ProgramFolder(m_dir->path()));
             program.start();
-            QCOMPARE(QApplication::topLevelWidgets().size(), before + 1);
-            QTRY_COMPARE(QApplication::topLevelWidgets().size(), before + 13);
+            QCOMPARE(windows(), before + 1);
+            QTRY_COMPARE(windows(), before + 14);
         }
     }
 

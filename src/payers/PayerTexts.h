@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// What the payer card window says, in one place.
+namespace PayerTexts {
+
+inline const QString kCaption = QStringLiteral(" Quorvane - Archivio Pagatori");
+inline const QString kReady = QStringLiteral("Pronto per archiviare una nuova scheda...");
+inline const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+inline const QString kNameMissing =
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Pagatore.");
+inline const QString kSavedChanges =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+inline const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+inline const QString kNotYetSaved = QStringLiteral(
+    "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
+inline const QString kDuplicated = QStringLiteral(
+    "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\rAl termine premere Salva per "
+    "inserire la scheda in archivio.");
+inline const QString kHelpTitle = QStringLiteral("Applicazione Archivio Pagatori.");
+
+} // namespace PayerTexts

@@ -1,0 +1,2 @@
+# editor
+quorvane_add_test(tst_clienti SOURCES tst_clienti.cpp GUI)

@@ -1,0 +1,324 @@
+#include "archive/ArchiveFiles.h"
+#include "payers/Clienti.h"
+#include "payers/PayerCardRules.h"
+#include "shell/Quorvane.h"
+
+#include "support/DesktopLog.h"
+#include "support/FileSizeLimit.h"
+#include "support/UserActions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using P = TSchedaPagatore;
+
+const QString kArchiveFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
+    "privilegi di scrittura nella cartella di installazione del programma.");
+
+P payer(const QString &name)
+{
+    P p;
+    p.Cliente = name;
+    p.Estremi = QStringLiteral("Estremi di ") + name;
+    p.ProvRes = QStringLiteral("MI");
+    p.Email = QStringLiteral("posta@example.it");
+    p.Ricontatta = PayerCardRules::kNoFollowUp;
+    p.File01 = QStringLiteral("contratto.pdf");
+    p.Desc01 = QStringLiteral("Contratto");
+    return p;
+}
+
+} // namespace
+
+class TestClienti : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DesktopLog> m_log;
+    std::unique_ptr<Quorvane> m_program;
+    TfrmClienti *m_card = nullptr;
+
+    QString payerFile() const { return PayerFilePath(m_dir->path() + QLatin1Char('/')); }
+    QLineEdit *field(const char *name) const
+    {
+        QWidget *w = UserActions::find(m_card, name);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit *>(w);
+    }
+    QString label(const char *name) const { return UserActions::find<QLabel>(m_card, name)->text(); }
+    void click(const char *name) { UserActions::click(m_card, name); }
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *f = field(name);
+        f->setFocus(Qt::MouseFocusReason);
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        UserActions::keys(f, text);
+    }
+    void write(const QList<P> &cards)
+    {
+        PayerFile file(payerFile());
+        QVERIFY(file.Open());
+        for (const P &p : cards)
+            QVERIFY(file.Append(p));
+    }
+    QList<P> stored() const
+    {
+        QList<P> all;
+        PayerFile file(payerFile());
+        if (file.Open())
+            file.Scan([&all](qint64, const P &p) {
+                all.append(p);
+                return true;
+            });
+        return all;
+    }
+    QStringList texts() const { return m_log->texts(); }
+    Messages::Kind lastKind() const { return m_log->messages.last().kind; }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_log = std::make_unique<DesktopLog>();
+        m_program = std::make_unique<Quorvane>(ProgramFolder(m_dir->path()));
+        m_card = m_program->forms().frmClienti;
+        // As the user gets there: through the start menu's entry.
+        QWidget *menu = m_program->forms().frmAvvio;
+        menu->show();
+        UserActions::click(menu, "btnPagatori");
+        QVERIFY(m_card->isVisible());
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(m_card->windowTitle(), QStringLiteral(" Quorvane - Archivio Pagatori"));
+        m_card->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_card));
+        QCOMPARE(QApplication::focusWidget(), field("txtCliente"));
+    }
+    void cleanup()
+    {
+        m_program.reset();
+        m_log.reset();
+    }
+
+    void saveAppendsOnceThenOverwritesAndKeepsWhatWasTyped()
+    {
+        click("cmdSalva");
+        QCOMPARE(texts(), QStringList{QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del Pagatore.")});
+        QCOMPARE(lastKind(), Messages::Kind::Warning);
+        QCOMPARE(QApplication::focusWidget(), field("txtCliente"));
+        QVERIFY(stored().isEmpty());
+
+        type("txtCliente", QStringLiteral("  Rossi Mario  "));
+        UserActions::find<QCheckBox>(m_card, "chkRicontatta")->click();
+        click("cmdSalva");
+        QCOMPARE(texts().last(), QStringLiteral("La scheda corrente è stata inserita in archivio."));
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        // The fields keep what was typed; the file holds it trimmed.
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("  Rossi Mario  "));
+        type("txtNote", QStringLiteral("Cliente storico"));
+        click("cmdSalva");
+        QCOMPARE(texts().last(), QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+        QCOMPARE(lastKind(), Messages::Kind::Information);
+        const QList<P> cards = stored();
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.at(0).Cliente, QStringLiteral("Rossi Mario"));
+        QCOMPARE(cards.at(0).Note, QStringLiteral("Cliente storico"));
+        QCOMPARE(cards.at(0).Ricontatta, QStringLiteral("Sì"));
+
+        // "Sì" is stored as Windows-1252: a length byte 2, then 'S' and 0xEC.
+        QFile raw(payerFile());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QCOMPARE(bytes.size(), P::Size);
+        QVERIFY(bytes.contains(QByteArray("\x02S\xEC", 3)));
+    }
+
+    void browsingAndLoadingACard()
+    {
+        click("cmdPrimo");
+        QCOMPARE(texts(), QStringList{QStringLiteral("L'archivio non contiene nessuna scheda.")});
+        QCOMPARE(lastKind(), Messages::Kind::Information);
+        write({payer(QStringLiteral("Primo")), payer(QStringLiteral("Secondo")), payer(QStringLiteral("Terzo"))});
+        m_log->messages.clear();
+
+        // From a new card both Next and Previous show card 1.
+        click("cmdAvanti");
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Primo"));
+        click("cmdNuovo");
+        click("cmdIndietro");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        click("cmdIndietro");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        click("cmdUltimo");
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Terzo"));
+        click("cmdAvanti");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("3"));
+        QVERIFY(texts().isEmpty()); // the ends say nothing
+
+        // What the searches call; the province stays unpicked in its list.
+        QVERIFY(m_card->LoadCard(2));
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Secondo"));
+        QCOMPARE(field("txtProvRes")->text(), QStringLiteral("MI"));
+        QCOMPARE(UserActions::find<QComboBox>(m_card, "txtProvRes")->currentIndex(), -1);
+        QCOMPARE(label("lblFile01"), QStringLiteral("contratto.pdf"));
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+    }
+
+    void followUpFlagThatIsNeitherYesNorNoLeavesTheBox()
+    {
+        P odd = payer(QStringLiteral("Strano"));
+        odd.Ricontatta = QStringLiteral("forse");
+        P yes = payer(QStringLiteral("Da sentire"));
+        yes.Ricontatta = PayerCardRules::kFollowUp;
+        write({yes, odd});
+        QVERIFY(m_card->LoadCard(1));
+        QVERIFY(UserActions::find<QCheckBox>(m_card, "chkRicontatta")->isChecked());
+        QVERIFY(m_card->LoadCard(2));
+        QVERIFY(UserActions::find<QCheckBox>(m_card, "chkRicontatta")->isChecked());
+    }
+
+    void duplicateDropsTheAttachmentsAndSavesANewCard()
+    {
+        click("cmdDuplica");
+        QCOMPARE(texts(), QStringList{QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto "
+                                                     "dopo che questa è stata inserita in archivio.")});
+        write({payer(QStringLiteral("Bianchi Anna"))});
+        QVERIFY(m_card->LoadCard(1));
+        click("cmdDuplica");
+        QCOMPARE(texts().last(), QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda "
+                                                "corrente.\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
+        QCOMPARE(label("lblPosizione"), QString());
+        QCOMPARE(label("lblFile01"), QString());
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Bianchi Anna"));
+        click("cmdSalva");
+        const QList<P> cards = stored();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards.at(1).Cliente, QStringLiteral("Bianchi Anna"));
+        QCOMPARE(cards.at(1).File01, QString());
+        QCOMPARE(cards.at(0).File01, QStringLiteral("contratto.pdf"));
+    }
+
+    // A disk that refuses the write: the access error, the card and the
+    // file as they were.
+    void refusedWriteLosesNothing()
+    {
+        write({payer(QStringLiteral("Già salvato"))});
+        QFile raw(payerFile());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray before = raw.readAll();
+        raw.close();
+        type("txtCliente", QStringLiteral("Nuovo Pagatore"));
+        {
+            FileSizeLimit full(before.size() + 100);
+            QVERIFY(full.isSet());
+            click("cmdSalva");
+        }
+        QCOMPARE(texts(), QStringList{kArchiveFailure});
+        QCOMPARE(lastKind(), Messages::Kind::Error);
+        QCOMPARE(label("lblPosizione"), QString());
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Nuovo Pagatore"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.readAll(), before);
+    }
+
+    void inputRulesShapeWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sex in capitals") << "txtSesso" << "m" << "M";
+        QTest::newRow("fiscal code trimmed, capitals") << "txtCodFisc" << " rssmra80a01f205x " << "RSSMRA80A01F205X";
+        QTest::newRow("accented letters keep their case") << "txtCodFisc" << "àb" << "àB";
+        QTest::newRow("IBAN, a blank at the end goes at once") << "txtIban" << "it60 x054" << "IT60X054";
+        QTest::newRow("e-mail trimmed") << "txtEmail" << " anna@example.it " << "anna@example.it";
+        QTest::newRow("province") << "txtProvRes" << " mi" << "MI";
+        QTest::newRow("province not in the list") << "txtProvNasc" << "zz" << "ZZ";
+        QTest::newRow("postcode in capitals") << "txtCapRes" << "ab1" << "AB1";
+        QTest::newRow("card digits only") << "txtCarta" << "4111-1111 x" << "41111111";
+        QTest::newRow("VAT digits only") << "txtPartitaIva" << "IT 0123456789012" << "01234567890";
+        QTest::newRow("plain field as typed") << "txtNote" << " a b " << " a b ";
+    }
+    void inputRulesShapeWhatIsTyped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        type(name.toLatin1().constData(), typed);
+        QCOMPARE(field(name.toLatin1().constData())->text(), shown);
+    }
+
+    // A correction in the middle of an IBAN stays where it is typed.
+    void cursorStaysWhereTheUserTypes()
+    {
+        type("txtIban", QStringLiteral("IT60X0542811101000000123456"));
+        QLineEdit *iban = field("txtIban");
+        iban->setCursorPosition(4);
+        QTest::keyClick(iban, Qt::Key_Backspace);
+        UserActions::keys(iban, QStringLiteral("y"));
+        QCOMPARE(iban->text(), QStringLiteral("IT6YX0542811101000000123456"));
+        QCOMPARE(iban->cursorPosition(), 4);
+        iban->setCursorPosition(0);
+        UserActions::keys(iban, QStringLiteral(" "));
+        QCOMPARE(iban->text(), QStringLiteral("IT6YX0542811101000000123456"));
+        QCOMPARE(iban->cursorPosition(), 0);
+    }
+
+    void enterGoesRoundTheFieldsSkippingTheCheckBox()
+    {
+        field("txtCliente")->setFocus(Qt::MouseFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 29; ++i) {
+            UserActions::press(Qt::Key_Return);
+            QWidget *focus = QApplication::focusWidget();
+            visited.append(qobject_cast<QComboBox *>(focus->parentWidget()) ? focus->parentWidget()->objectName()
+                                                                             : focus->objectName());
+        }
+        QCOMPARE(visited.first(), QStringLiteral("txtEstremi"));
+        QCOMPARE(visited.at(27), QStringLiteral("txtNote")); // after txtQuestioni, not the check box
+        QCOMPARE(visited.last(), QStringLiteral("txtCliente"));
+        QCOMPARE(visited.size(), 29);
+        QVERIFY(!visited.contains(QStringLiteral("chkRicontatta")));
+    }
+
+    void emailButtonHandsTheAddressToTheShell()
+    {
+        click("btnEmail");
+        type("txtEmail", QStringLiteral("anna@example.it"));
+        click("btnEmail");
+        // The shell gets the target without the quotes around it.
+        QCOMPARE(m_log->opened, (QStringList{QStringLiteral("mailto:"), QStringLiteral("mailto:anna@example.it")}));
+    }
+
+    void closingShowsTheStartMenuAndShowingClearsTheCard()
+    {
+        type("txtCliente", QStringLiteral("Verdi"));
+        click("cmdEsci");
+        QVERIFY(!m_card->isVisible());
+        QVERIFY(m_program->forms().frmAvvio->isVisible());
+        UserActions::click(m_program->forms().frmAvvio, "btnPagatori");
+        QCOMPARE(field("txtCliente")->text(), QString());
+        // A restore after minimising keeps the card.
+        type("txtCliente", QStringLiteral("Verdi"));
+        m_card->showMinimized();
+        QTRY_VERIFY(m_card->isMinimized());
+        m_card->showMaximized();
+        QTRY_VERIFY(!m_card->isMinimized());
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Verdi"));
+    }
+};
+
+QTEST_MAIN(TestClienti)
+#include "tst_clienti.moc"
