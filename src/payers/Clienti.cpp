@@ -196,21 +196,21 @@ void TfrmClienti::buildSections(QWidget *panel)
 void TfrmClienti::buildButtons(QWidget *panel)
 {
     const QList<FormKit::ToolButton> column = {
-        {"cmdNuovo", "Nuovo", 170, "Prepara la schermata per la registrazione di una nuova scheda.", [this] { cmdNuovoClick(); }},
-        {"cmdDuplica", "Duplica", 170, "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
+        {"cmdNuovo", "Nuovo", 159, "Prepara la schermata per la registrazione di una nuova scheda.", [this] { cmdNuovoClick(); }},
+        {"cmdDuplica", "Duplica", 159, "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
-        {"cmdFile", "Allega file", 170, "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
-        {"cmdSalva", "Salva", 170, "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
+        {"cmdFile", "Allega file", 159, "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
+        {"cmdSalva", "Salva", 159, "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
         // The search, the follow-up list and the export come with their windows.
-        {"cmdTrova", "Trova", 170, "Trova una scheda in archivio.", {}},
-        {"cmdAnteprima", "Anteprima", 170, "Visualizza l'anteprima di stampa.", {}},
-        {"cmdStampa", "Stampa", 170, "Stampa la scheda corrente.", {}},
-        {"cmdPDF", "Crea PDF", 170, "Esporta la scheda in formato .PDF.", {}},
-        {"cmdRicontatta", "Da ricontattare", 170, "Visualizza il riepilogo dei Clienti da ricontattare.", {}},
-        {"cmdEsporta", "Esporta archivio", 170, "Esporta le schede in archivio in un file di Microsoft Excel.", {}},
-        {"cmdGuida", "Guida", 170, "Visualizza la guida in linea.",
+        {"cmdTrova", "Trova", 159, "Trova una scheda in archivio.", {}},
+        {"cmdAnteprima", "Anteprima", 159, "Visualizza l'anteprima di stampa.", {}},
+        {"cmdStampa", "Stampa", 159, "Stampa la scheda corrente.", {}},
+        {"cmdPDF", "Crea PDF", 159, "Esporta la scheda in formato .PDF.", {}},
+        {"cmdRicontatta", "Da ricontattare", 159, "Visualizza il riepilogo dei Clienti da ricontattare.", {}},
+        {"cmdEsporta", "Esporta archivio", 159, "Esporta le schede in archivio in un file di Microsoft Excel.", {}},
+        {"cmdGuida", "Guida", 159, "Visualizza la guida in linea.",
          [this] { ShowHelp(m_context, this, PayerTexts::kHelpTitle, HelpText()); }},
-        {"cmdEsci", "Esci", 170, "Esci dalla schermata di lavoro corrente.", [this] { close(); }},
+        {"cmdEsci", "Esci", 159, "Esci dalla schermata di lavoro corrente.", [this] { close(); }},
     };
     auto *buttons = FormKit::addBox(panel, "shpPulsanti", QRect(812, 8, 175, 12 * 40 + 8), Qt::white);
     m_hoverBackground.append(buttons);
@@ -223,11 +223,11 @@ void TfrmClienti::buildButtons(QWidget *panel)
     m_hoverBackground.append(picture);
 
     const QList<FormKit::ToolButton> strip = {
-        {"cmdPrimo", "|<", 30, "Visualizza la prima scheda in archivio.", [this] { cmdPrimoClick(); }},
-        {"cmdIndietro", "<", 30, "Visualizza la scheda precedente in archivio.", [this] { cmdIndietroClick(); }},
-        {"lblPosizione", nullptr, 45, nullptr, {}, &m_lblPosizione},
-        {"cmdAvanti", ">", 30, "Visualizza la scheda successiva in archivio.", [this] { cmdAvantiClick(); }},
-        {"cmdUltimo", ">|", 30, "Visualizza l'ultima scheda in archivio.", [this] { cmdUltimoClick(); }},
+        {"cmdPrimo", "|<", 26, "Visualizza la prima scheda in archivio.", [this] { cmdPrimoClick(); }},
+        {"cmdIndietro", "<", 26, "Visualizza la scheda precedente in archivio.", [this] { cmdIndietroClick(); }},
+        {"lblPosizione", nullptr, 34, nullptr, {}, &m_lblPosizione},
+        {"cmdAvanti", ">", 26, "Visualizza la scheda successiva in archivio.", [this] { cmdAvantiClick(); }},
+        {"cmdUltimo", ">|", 26, "Visualizza l'ultima scheda in archivio.", [this] { cmdUltimoClick(); }},
     };
     auto *navigation = FormKit::addBox(panel, "shpNavigazione", QRect(812, 612, 175, 50), Qt::white);
     m_hoverBackground.append(navigation);
