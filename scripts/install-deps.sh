@@ -12,7 +12,7 @@ packages=(
     poppler-utils
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(libreoffice-calc-nogui util-linux)
+    packages+=(libreoffice-calc-nogui util-linux python3-stdnum)
 fi
 
 missing=()

@@ -2,6 +2,12 @@
 
 #include "archive/ArchiveFiles.h"
 #include "archive/TextRules.h"
+#include "payers/AllegaCartella.h"
+#include "payers/Carta.h"
+#include "payers/CodFisc.h"
+#include "payers/Iban.h"
+#include "payers/PartitaIva.h"
+#include "payers/PayerCardOutput.h"
 #include "payers/PayerCardRules.h"
 #include "payers/PayerTexts.h"
 #include "shell/Artwork.h"
@@ -166,9 +172,10 @@ void TfrmClienti::buildSections(QWidget *panel)
     } sideButtons[] = {
         {"btnEmail", Contacts, {750, kRow2 - 2}, "Invia una e-mail all'indirizzo indicato.", &TfrmClienti::btnEmailClick},
         {"btnCodFisc", Fiscal, {236, kRow1 - 2}, "Controlla il codice fiscale.", &TfrmClienti::btnCodFiscClick},
-        {"btnCarta", Fiscal, {586, kRow1 - 2}, "Controlla il numero di carta di credito.", nullptr},
-        {"btnPartitaIva", Fiscal, {236, kRow2 - 2}, "Controlla il numero di partita IVA.", nullptr},
-        {"btnIban", Fiscal, {756, kRow2 - 2}, "Controlla l'IBAN.", nullptr},
+        {"btnCarta", Fiscal, {586, kRow1 - 2}, "Controlla il numero di carta di credito.", &TfrmClienti::btnCartaClick},
+        {"btnPartitaIva", Fiscal, {236, kRow2 - 2}, "Controlla il numero di partita IVA.",
+         &TfrmClienti::btnPartitaIvaClick},
+        {"btnIban", Fiscal, {756, kRow2 - 2}, "Controlla l'IBAN.", &TfrmClienti::btnIbanClick},
     };
     for (const auto &b : sideButtons) {
         auto *button = new PictureButton(QLatin1String(b.name),
@@ -203,9 +210,11 @@ void TfrmClienti::buildButtons(QWidget *panel)
         {"cmdSalva", "Salva", 159, "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
         // The search, the follow-up list and the export come with their windows.
         {"cmdTrova", "Trova", 159, "Trova una scheda in archivio.", {}},
-        {"cmdAnteprima", "Anteprima", 159, "Visualizza l'anteprima di stampa.", {}},
-        {"cmdStampa", "Stampa", 159, "Stampa la scheda corrente.", {}},
-        {"cmdPDF", "Crea PDF", 159, "Esporta la scheda in formato .PDF.", {}},
+        {"cmdAnteprima", "Anteprima", 159, "Visualizza l'anteprima di stampa.",
+         [this] { PreviewPayerCard(m_context, card(), this); }},
+        {"cmdStampa", "Stampa", 159, "Stampa la scheda corrente.", [this] { PrintPayerCard(m_context, card(), this); }},
+        {"cmdPDF", "Crea PDF", 159, "Esporta la scheda in formato .PDF.",
+         [this] { ExportPayerCardPdf(m_context, card(), this); }},
         {"cmdRicontatta", "Da ricontattare", 159, "Visualizza il riepilogo dei Clienti da ricontattare.", {}},
         {"cmdEsporta", "Esporta archivio", 159, "Esporta le schede in archivio in un file di Microsoft Excel.", {}},
         {"cmdGuida", "Guida", 159, "Visualizza la guida in linea.",
@@ -391,10 +400,59 @@ void TfrmClienti::btnEmailClick()
     TMisc::Open(PayerCardRules::MailtoTarget(m_fields.text(&P::Email)));
 }
 
+namespace {
+
+// The check windows report their verdict themselves and hand nothing back.
+template <typename Check>
+void openCheck(const AppContext &context, QWidget *owner, const QString &text)
+{
+    FormKit::openModal(std::make_unique<Check>(context, owner), [&text](Check &check) { check.preset(text); });
+}
+
+} // namespace
+
 void TfrmClienti::btnCodFiscClick()
 {
+    const QString code = TextRules::Trim(m_fields.text(&P::CodFisc));
+    if (PayerCardRules::CheckFor(code) == PayerCardRules::FiscalCheck::PartitaIva)
+        openCheck<TfrmPartitaIva>(m_context, this, code);
+    else
+        openCheck<TfrmCodFisc>(m_context, this, code);
+}
+
+void TfrmClienti::btnPartitaIvaClick()
+{
+    openCheck<TfrmPartitaIva>(m_context, this, TextRules::Trim(m_fields.text(&P::PartitaIva)));
+}
+
+void TfrmClienti::btnCartaClick()
+{
+    openCheck<TfrmCarta>(m_context, this, TextRules::Trim(m_fields.text(&P::Carta)));
+}
+
+void TfrmClienti::btnIbanClick()
+{
+    openCheck<TfrmIban>(m_context, this, TextRules::Trim(m_fields.text(&P::Iban)));
 }
 
 void TfrmClienti::cmdFileClick()
 {
+    const auto texts = [](const QList<QLabel *> &labels) {
+        QStringList all;
+        for (const QLabel *label : labels)
+            all.append(TextRules::Trim(label->text()));
+        return all;
+    };
+    auto window = std::make_unique<TfrmAllegaCartella>(m_context, this);
+    window->lblMemory()->setText(QStringLiteral("clienti"));
+    window->preset(texts(m_lblFiles), texts(m_lblDescs));
+    if (window->exec() != QDialog::Accepted)
+        return;
+    // The attachments become part of the card at the next Save.
+    const QStringList files = window->files();
+    const QStringList descriptions = window->descriptions();
+    for (int i = 0; i < 3; ++i) {
+        m_lblFiles.at(i)->setText(files.value(i));
+        m_lblDescs.at(i)->setText(descriptions.value(i));
+    }
 }

@@ -49,6 +49,9 @@ private:
     qint64 position() const;
     QString payerFile() const;
     void btnCodFiscClick();
+    void btnPartitaIvaClick();
+    void btnCartaClick();
+    void btnIbanClick();
     void btnEmailClick();
     void cmdFileClick();
 

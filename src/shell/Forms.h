@@ -6,7 +6,12 @@ class QWidget;
 
 class TfrmAnteprimaRic;
 class TfrmCambiaPassword;
+class TfrmAllegaCartella;
+class TfrmCarta;
 class TfrmClienti;
+class TfrmCodFisc;
+class TfrmIban;
+class TfrmPartitaIva;
 class TfrmExpRic;
 class TfrmGuida;
 class TfrmInfo;
@@ -37,6 +42,11 @@ struct Forms
     TfrmAnteprimaRic *frmAnteprimaRic = nullptr;
     TfrmStampaRic *frmStampaRic = nullptr;
     TfrmClienti *frmClienti = nullptr;
+    TfrmCodFisc *frmCodFisc = nullptr;
+    TfrmPartitaIva *frmPartitaIva = nullptr;
+    TfrmCarta *frmCarta = nullptr;
+    TfrmIban *frmIban = nullptr;
+    TfrmAllegaCartella *frmAllegaCartella = nullptr;
 };
 
 // What every window is given: where the files are and who the others are.

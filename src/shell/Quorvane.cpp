@@ -1,6 +1,11 @@
 #include "shell/Quorvane.h"
 
+#include "payers/AllegaCartella.h"
+#include "payers/Carta.h"
 #include "payers/Clienti.h"
+#include "payers/CodFisc.h"
+#include "payers/Iban.h"
+#include "payers/PartitaIva.h"
 #include "receipts/AnteprimaRic.h"
 #include "receipts/ExpRic.h"
 #include "receipts/Logo.h"
@@ -64,6 +69,11 @@ void Quorvane::createTheOthers()
     m_forms.frmAnteprimaRic = create<TfrmAnteprimaRic>();
     m_forms.frmStampaRic = create<TfrmStampaRic>();
     m_forms.frmClienti = create<TfrmClienti>();
+    m_forms.frmCodFisc = create<TfrmCodFisc>();
+    m_forms.frmPartitaIva = create<TfrmPartitaIva>();
+    m_forms.frmCarta = create<TfrmCarta>();
+    m_forms.frmIban = create<TfrmIban>();
+    m_forms.frmAllegaCartella = create<TfrmAllegaCartella>();
 }
 
 template <typename Window>

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,6 +301,78 @@ private slots:
         click("btnEmail");
         // The shell gets the target without the quotes around it.
         QCOMPARE(m_log->opened, (QStringList{QStringLiteral("mailto:"), QStringLiteral("mailto:anna@example.it")}));
+    }
+
+    void checkButtonsOpenTheirWindowsWithTheField_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("fiscal code") << "btnCodFisc" << "txtCodFisc" << "RSSMRA80A01F205X" << "frmCodFisc" << "txtCodFisc";
+        // A company's fiscal code is its VAT number.
+        QTest::newRow("fiscal code of digits") << "btnCodFisc" << "txtCodFisc" << "00743110157" << "frmPartitaIva"
+                                               << "txtPartitaIva";
+        QTest::newRow("empty fiscal code") << "btnCodFisc" << "txtCodFisc" << "" << "frmCodFisc" << "txtCodFisc";
+        QTest::newRow("VAT number") << "btnPartitaIva" << "txtPartitaIva" << "00743110157" << "frmPartitaIva"
+                                    << "txtPartitaIva";
+        QTest::newRow("card") << "btnCarta" << "txtCarta" << "4111111111111111" << "frmCarta" << "txtNumero";
+        QTest::newRow("IBAN") << "btnIban" << "txtIban" << "IT60X0542811101000000123456" << "frmIban" << "txtIban";
+    }
+    void checkButtonsOpenTheirWindowsWithTheField()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, source);
+        QFETCH(QString, typed);
+        QFETCH(QString, window);
+        QFETCH(QString, target);
+        type(source.toLatin1().constData(), typed);
+        QString seen;
+        QString preset;
+        UserActions::onNextModal([&](QWidget *modal) {
+            seen = modal->objectName();
+            preset = modal->findChild<QLineEdit *>(target)->text();
+        });
+        click(button.toLatin1().constData());
+        QCOMPARE(seen, window);
+        QCOMPARE(preset, typed);
+        // The card is as it was.
+        QCOMPARE(field(source.toLatin1().constData())->text(), typed);
+        QVERIFY(m_card->findChildren<QDialog *>().isEmpty());
+    }
+
+    // The attachments window's slots become the card's at the next Save.
+    void attachmentsComeBackToTheCard()
+    {
+        QFile document(m_dir->filePath(QStringLiteral("preventivo.txt")));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("preventivo");
+        document.close();
+        m_log->files = {document.fileName()};
+        type("txtCliente", QStringLiteral("Gialli"));
+        UserActions::onNextModal([](QWidget *modal) {
+            QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("lblMemory"))->text(), QStringLiteral("clienti"));
+            UserActions::click(modal, "btnSfoglia01");
+            UserActions::type(modal, "txtDesc01", QStringLiteral("Preventivo"));
+            UserActions::click(modal, "btnApplica");
+        });
+        click("cmdFile");
+        QCOMPARE(label("lblFile01"), QStringLiteral("preventivo.txt"));
+        QCOMPARE(label("lblDesc01"), QStringLiteral("Preventivo"));
+        QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Documenti_Allegati/preventivo.txt"))));
+        click("cmdSalva");
+        QCOMPARE(stored().value(0).File01, QStringLiteral("preventivo.txt"));
+        QCOMPARE(stored().value(0).Desc01, QStringLiteral("Preventivo"));
+    }
+
+    void pdfOfTheCardAsTyped()
+    {
+        type("txtCliente", QStringLiteral("Neri Paolo €"));
+        m_log->answers = {false}; // not opened
+        click("cmdPDF");
+        QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Pagatore.pdf"))));
+        QVERIFY(m_log->opened.isEmpty());
     }
 
     void closingShowsTheStartMenuAndShowingClearsTheCard()

@@ -11,6 +11,7 @@
 #include "shell/Quorvane.h"
 
 #include "support/DesktopLog.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,19 +26,7 @@
 
 namespace {
 
-// Closes the next modal dialog that appears, after letting a check look at it.
-void onNextModal(std::function<void(QWidget *)> check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(check);
-            return;
-        }
-        check(modal);
-        modal->close();
-    });
-}
+using UserActions::onNextModal;
 
 void click(QWidget *w)
 {
@@ -126,13 +115,13 @@ private slots:
             QVERIFY(login);
             // A key typed at once still finds every window there.
             QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("txtPassword")), Qt::Key_A);
-            QCOMPARE(windows(), before + 14);
+            QCOMPARE(windows(), before + 19);
         }
         {
             Quorvane program(ProgramFolder(m_dir->path()));
             program.start();
             QCOMPARE(windows(), before + 1);
-            QTRY_COMPARE(windows(), before + 14);
+            QTRY_COMPARE(windows(), before + 19);
         }
     }
 

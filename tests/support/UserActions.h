@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 // What a user does to a window, by the objectName of the control: real
 // pointer moves, clicks and keys through the window system, never an
@@ -59,6 +62,21 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget *focus = QApplication::focusWidget();
     QVERIFY2(focus, "nothing has the focus");
     QTest::keyClick(focus, key, modifiers);
+}
+
+// Closes the next modal dialog that appears, after letting a check look at
+// it as the user would see it.
+inline void onNextModal(std::function<void(QWidget *)> check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            onNextModal(check);
+            return;
+        }
+        check(modal);
+        modal->close();
+    });
 }
 
 } // namespace UserActions
