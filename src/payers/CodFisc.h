@@ -1,28 +1,16 @@
 #pragma once
 
+#include "payers/CheckDialog.h"
 #include "shell/Forms.h"
 
-#include <QDialog>
-
-class QLineEdit;
-
 // Tells whether a fiscal code carries the right control character.
-class TfrmCodFisc : public QDialog
+class TfrmCodFisc : public CheckDialog
 {
     Q_OBJECT
 
 public:
     explicit TfrmCodFisc(const AppContext &context, QWidget *parent = nullptr);
 
-    // Puts the code to check in txtCodFisc.
-    void preset(const QString &text);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void txtCodFiscChange();
-    void btnControllaClick();
-
-    QLineEdit *m_txtCodFisc;
+    void check() override;
 };
