@@ -3,10 +3,33 @@
 #include "shell/FormKit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
+
+namespace {
+
+class ChoiceReset : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto *combo = static_cast<QComboBox *>(watched);
+            const QString text = combo->currentText();
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, QLabel *statusLine,
                            const QStringList &choices)
@@ -35,6 +58,9 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(choices);
             combo->setCurrentIndex(-1);
+            // Coming into the field picks nothing of the list, whatever was
+            // picked before; the text stays as it is.
+            combo->installEventFilter(new ChoiceReset(combo));
             control = combo;
             field = combo->lineEdit();
         } else {

@@ -261,6 +261,20 @@ private slots:
         QCOMPARE(field(name.toLatin1().constData())->text(), shown);
     }
 
+    // Picking from the list and coming back later leaves nothing picked.
+    void provinceListPicksNothingOnEntering()
+    {
+        auto *province = UserActions::find<QComboBox>(m_card, "txtProvRes");
+        province->setFocus(Qt::MouseFocusReason);
+        province->setCurrentIndex(province->findText(QStringLiteral("TO")));
+        QCOMPARE(province->currentText(), QStringLiteral("TO"));
+        field("txtComuneRes")->setFocus(Qt::TabFocusReason);
+        province->setFocus(Qt::TabFocusReason);
+        QCOMPARE(province->currentIndex(), -1);
+        QCOMPARE(province->currentText(), QStringLiteral("TO"));
+        QCOMPARE(province->count(), 112);
+    }
+
     // A correction in the middle of an IBAN stays where it is typed.
     void cursorStaysWhereTheUserTypes()
     {
