@@ -1,0 +1,473 @@
+// The payer editor over a payer file of 10 cards and one of 100,000 (377 MB),
+// side by side in the same run. Every card operation opens the file, reads or
+// writes one record and closes it, so its time must not grow with the file:
+// each iteration times the operation on the size asked and, as the
+// reference, on the 10-card file, alternating which goes first; x_10cards is
+// their ratio (on the 10-card row it shows the noise of two equal runs).
+// The card sheet as PDF is timed against LibreOffice turning a one-page
+// sheet of the same card into PDF. Peak memory is the ru_maxrss of a child
+// that goes through the card operations once, reported as peak_MiB.
+#include "PayerFileGenerator.h"
+
+#include "archive/ArchiveFiles.h"
+#include "payers/Clienti.h"
+#include "payers/PayerCardOutput.h"
+#include "payers/PayerPrint.h"
+#include "payers/PayerTexts.h"
+#include "shell/Messages.h"
+#include "shell/Quorvane.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kSmall = 10;
+constexpr int kLarge = 100000;
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+qint64 middle(qint64 cards)
+{
+    return cards / 2;
+}
+
+QString folderOf(int cards);
+
+// The cards the operations show (first, around the middle, last) are made
+// those of the small file at the same places, so that the texts put on
+// screen are the same and only the size of the file differs. Overwriting
+// also syncs the new file, so no timed save waits for all of it to reach the disk.
+void copyShownCards(int fromCards, int toCards)
+{
+    PayerFile from(PayerFilePath(folderOf(fromCards)));
+    PayerFile to(PayerFilePath(folderOf(toCards)));
+    if (!from.Open() || !to.Open())
+        qFatal("cannot open the payer files");
+    const auto places = [](qint64 cards) {
+        return QList<qint64>{1, middle(cards) - 1, middle(cards), middle(cards) + 1, cards};
+    };
+    const QList<qint64> source = places(fromCards);
+    const QList<qint64> target = places(toCards);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        TSchedaPagatore card;
+        if (!from.Read(source[i], &card) || !to.Overwrite(target[i], card))
+            qFatal("%s", qUtf8Printable(from.errorString() + to.errorString()));
+    }
+}
+
+// One program folder with its payer file per size, for the whole run.
+QString folderOf(int cards)
+{
+    static QMap<int, QString> made;
+    if (!made.contains(cards)) {
+        const QString folder = workDir().filePath(QString::number(cards)) + QLatin1Char('/');
+        QDir().mkpath(folder);
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!GeneratePayerFile(PayerFilePath(folder), cards, &error))
+            qFatal("%s", qUtf8Printable(error));
+        std::fprintf(stderr, "Generated %d payer cards (%.1f MB) in %.2f s\n", cards,
+                     QFileInfo(PayerFilePath(folder)).size() / 1e6, timer.nsecsElapsed() / 1e9);
+        made.insert(cards, folder);
+        if (cards != kSmall)
+            copyShownCards(kSmall, cards);
+    }
+    return made.value(cards);
+}
+
+struct Box
+{
+    Messages::Kind kind;
+    QString text;
+};
+
+QList<Box> &boxes()
+{
+    static QList<Box> shown;
+    return shown;
+}
+
+// Goes on as the user would: OK to every notice, No to opening the PDF in a viewer.
+void answerBoxes()
+{
+    Messages::setHook([](Messages::Kind kind, const QString &text) {
+        boxes().append({kind, text});
+        return kind != Messages::Kind::Question;
+    });
+}
+
+std::map<int, std::unique_ptr<Quorvane>> &programs()
+{
+    static std::map<int, std::unique_ptr<Quorvane>> running;
+    return running;
+}
+
+// The whole program over the folder of that size, with its payer editor on screen.
+Quorvane &programOf(int cards)
+{
+    std::unique_ptr<Quorvane> &program = programs()[cards];
+    if (!program) {
+        program = std::make_unique<Quorvane>(ProgramFolder(folderOf(cards)));
+        program->forms().frmClienti->show();
+        QCoreApplication::processEvents();
+    }
+    return *program;
+}
+
+TfrmClienti &editorOf(int cards)
+{
+    return *programOf(cards).forms().frmClienti;
+}
+
+qint64 shownPosition(const TfrmClienti &editor)
+{
+    return editor.findChild<QLabel *>(QStringLiteral("lblPosizione"))->text().trimmed().toLongLong();
+}
+
+QLineEdit *field(TfrmClienti &editor, const char *name)
+{
+    QWidget *widget = editor.findChild<QWidget *>(QLatin1String(name));
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(widget);
+}
+
+// One user action on the editor. prepare puts the editor where the user
+// stands before it (not timed); afterwards the editor must show card
+// expected, with the notice given or none.
+struct Operation
+{
+    void (*prepare)(TfrmClienti &editor, qint64 cards);
+    void (*run)(TfrmClienti &editor, qint64 cards);
+    qint64 (*expected)(qint64 cards);
+    const QString *notice;
+};
+
+void showMiddle(TfrmClienti &editor, qint64 cards)
+{
+    editor.LoadCard(middle(cards));
+}
+
+const Operation kLoadCard{[](TfrmClienti &editor, qint64) { editor.LoadCard(1); },
+                          [](TfrmClienti &editor, qint64 cards) { editor.LoadCard(middle(cards)); }, middle, nullptr};
+const Operation kLast{showMiddle, [](TfrmClienti &editor, qint64) { editor.cmdUltimoClick(); },
+                      [](qint64 cards) { return cards; }, nullptr};
+const Operation kNext{showMiddle, [](TfrmClienti &editor, qint64) { editor.cmdAvantiClick(); },
+                      [](qint64 cards) { return middle(cards) + 1; }, nullptr};
+const Operation kPrevious{showMiddle, [](TfrmClienti &editor, qint64) { editor.cmdIndietroClick(); },
+                          [](qint64 cards) { return middle(cards) - 1; }, nullptr};
+// The shown card saved over itself after a change to its notes.
+const Operation kSave{[](TfrmClienti &editor, qint64 cards) {
+                          static int calls = 0;
+                          if (shownPosition(editor) != middle(cards))
+                              showMiddle(editor, cards);
+                          field(editor, "txtNote")
+                              ->setText(QStringLiteral("Richiamato (%1): saldo di € 120,00 entro fine mese, è d'accordo.")
+                                            .arg(++calls));
+                      },
+                      [](TfrmClienti &editor, qint64) { editor.cmdSalvaClick(); }, middle, &PayerTexts::kSavedChanges};
+
+// The seconds op takes on the editor over that many cards; failure tells
+// what went wrong, if anything.
+double timeOnce(const Operation &op, int cards, QString *failure)
+{
+    TfrmClienti &editor = editorOf(cards);
+    op.prepare(editor, cards);
+    boxes().clear();
+    QElapsedTimer timer;
+    timer.start();
+    op.run(editor, cards);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (shownPosition(editor) != op.expected(cards))
+        *failure = QStringLiteral("card %1 shown instead of %2").arg(shownPosition(editor)).arg(op.expected(cards));
+    const qsizetype wanted = op.notice ? 1 : 0;
+    if (boxes().size() != wanted || (op.notice && boxes().first().text != *op.notice))
+        *failure = QStringLiteral("unexpected boxes: ") + (boxes().isEmpty() ? QString() : boxes().first().text);
+    return seconds;
+}
+
+void cardOperation(benchmark::State &state, const Operation &op)
+{
+    const int cards = int(state.range(0));
+    editorOf(kSmall);
+    editorOf(cards);
+    double measured = 0;
+    double reference = 0;
+    bool referenceFirst = false;
+    QString failure;
+    for (auto _ : state) {
+        if (referenceFirst)
+            reference += timeOnce(op, kSmall, &failure);
+        const double seconds = timeOnce(op, cards, &failure);
+        if (!referenceFirst)
+            reference += timeOnce(op, kSmall, &failure);
+        referenceFirst = !referenceFirst;
+        state.SetIterationTime(seconds);
+        measured += seconds;
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+    }
+    // Let the window paint what the operations left on it.
+    QCoreApplication::processEvents();
+    state.counters["file_MiB"] = QFileInfo(PayerFilePath(folderOf(cards))).size() / 1048576.0;
+    state.counters["ref10_us"] = reference * 1e6 / state.iterations();
+    state.counters["x_10cards"] = measured / reference;
+}
+BENCHMARK_CAPTURE(cardOperation, LoadCard_middle, kLoadCard)
+    ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(cardOperation, cmdUltimoClick, kLast)
+    ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(cardOperation, cmdAvantiClick, kNext)
+    ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(cardOperation, cmdIndietroClick, kPrevious)
+    ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(cardOperation, cmdSalvaClick_overwrite, kSave)
+    ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------------ the card PDF
+
+// The card as a one-page sheet of label and value rows, what LibreOffice is given.
+void writeSheetCsv(const TSchedaPagatore &c, const QString &path)
+{
+    const QList<std::pair<const char *, QString>> rows = {
+        {"SCHEDA ANAGRAFICA PAGATORE", QString()},
+        {"Cognome e nome:", c.Cliente},
+        {"Dati identificativi:", c.Estremi},
+        {"Sesso:", c.Sesso},
+        {"Recapito preferenziale:", c.Recapito},
+        {"Indirizzo di residenza:", c.IndirizzoRes},
+        {"Comune di residenza:", c.ComuneRes + QLatin1Char(' ') + c.ProvRes},
+        {"Data di nascita:", c.DataNasc},
+        {"Comune di nascita:", c.ComuneNasc + QLatin1Char(' ') + c.ProvNasc},
+        {"Tel. casa:", c.TelCasa},
+        {"Tel. ufficio:", c.TelUff},
+        {"Tel. cellulare:", c.TelCel},
+        {"Fax:", c.Fax},
+        {"E-mail:", c.Email},
+        {"Codice fiscale:", c.CodFisc},
+        {"Partita IVA:", c.PartitaIva},
+        {"Carta di credito:", QStringLiteral("N. ") + c.Carta + QStringLiteral("  -  Scadenza: ") + c.ScadeCarta},
+        {"IBAN:", c.Iban},
+        {"Estremi documento:", c.Documento},
+        {"Causale pagamento (rigo 1):", c.CausaleRigo1},
+        {"Causale pagamento (rigo 2):", c.CausaleRigo2},
+        {"Prodotti e servizi:", c.Prodotti},
+        {"Zona di appartenenza:", c.Zona},
+        {"Questioni in sospeso:", c.Questioni},
+        {"Note:", c.Note},
+    };
+    QString text;
+    for (const auto &[label, value] : rows)
+        text += QString::fromUtf8(label) + QLatin1Char(';') + QLatin1Char('"')
+                + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\"\n");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qUtf8Printable(path));
+}
+
+QString libreOffice()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    return program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("soffice")) : program;
+}
+
+// Seconds LibreOffice takes from start to exit turning the sheet into PDF;
+// negative when no PDF came out. A private profile lets it run as root and
+// beside any other copy.
+double libreOfficeSeconds(const QString &csv, const QString &outputFolder)
+{
+    const QString pdf = outputFolder + QFileInfo(csv).completeBaseName() + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    // Semicolons, double quotes, UTF-8, from the first row.
+    process.start(libreOffice(), {QStringLiteral("-env:UserInstallation=file:///tmp/lo-bench-profile"),
+                                  QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1"),
+                                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                  outputFolder, csv});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return QFileInfo(pdf).size() > 0 ? seconds : -1;
+}
+
+// The card PDF as the editor makes it: through the whole window action
+// (fromEditor), or only the sheet's preparation and PDF writing.
+void cardPdf(benchmark::State &state, bool fromEditor)
+{
+    if (libreOffice().isEmpty()) {
+        state.SkipWithError("LibreOffice is not installed");
+        return;
+    }
+    Quorvane &program = programOf(kLarge);
+    TfrmClienti &editor = *program.forms().frmClienti;
+    editor.LoadCard(middle(kLarge));
+    const TSchedaPagatore card = editor.card();
+    const QString folder = workDir().filePath(QStringLiteral("pdf")) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    // Its own name, so that LibreOffice's PDF does not replace the program's.
+    const QString csv = folder + QStringLiteral("SchedaLibreOffice.csv");
+    writeSheetCsv(card, csv);
+    const QString ownPdf = fromEditor ? program.context().folder.file(kPayerCardPdf) : folder + kPayerCardPdf;
+
+    const auto writeOwn = [&]() -> QString {
+        if (!fromEditor) {
+            Report::Diagnostic diagnostic;
+            return WritePayerCardPdf(card, ownPdf, &diagnostic) ? QString() : diagnostic.message();
+        }
+        boxes().clear();
+        ExportPayerCardPdf(program.context(), editor.card(), &editor);
+        return boxes().size() == 1 && boxes().first().kind == Messages::Kind::Question
+            ? QString()
+            : QStringLiteral("unexpected boxes: ") + (boxes().isEmpty() ? QString() : boxes().first().text);
+    };
+    // Both sides once before timing: LoadCard's fonts, LibreOffice's fresh profile.
+    if (const QString failure = writeOwn(); !failure.isEmpty()) {
+        state.SkipWithError(qPrintable(failure));
+        return;
+    }
+    if (libreOfficeSeconds(csv, folder) < 0) {
+        state.SkipWithError("LibreOffice wrote no PDF");
+        return;
+    }
+
+    double own = 0;
+    double office = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString failure = writeOwn();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        own += seconds;
+        const double officeSeconds = libreOfficeSeconds(csv, folder);
+        if (!failure.isEmpty() || officeSeconds < 0) {
+            state.SkipWithError(failure.isEmpty() ? "LibreOffice wrote no PDF" : qPrintable(failure));
+            break;
+        }
+        office += officeSeconds;
+    }
+    state.counters["pdf_KiB"] = QFileInfo(ownPdf).size() / 1024.0;
+    state.counters["libreoffice_ms"] = office * 1000 / state.iterations();
+    state.counters["x_libreoffice"] = own / office;
+}
+BENCHMARK_CAPTURE(cardPdf, WritePayerCardPdf, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(cardPdf, ExportPayerCardPdf, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// --------------------------------------------------------- peak memory
+
+// Runs this program again as a child over the folder and returns its peak
+// resident memory in MiB.
+double childPeakMiB(const QString &folder)
+{
+    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    const QByteArray path = QFile::encodeName(folder);
+    char *argv[] = {const_cast<char *>(self.constData()), const_cast<char *>("--child"),
+                    const_cast<char *>(path.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
+        qFatal("cannot start the child: %s", std::strerror(errno));
+    int status = 0;
+    struct rusage usage;
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("the child over %s failed", path.constData());
+    return usage.ru_maxrss / 1024.0;
+}
+
+void peakMemory(benchmark::State &state)
+{
+    const QString folder = folderOf(int(state.range(0)));
+    double peak = 0;
+    for (auto _ : state)
+        peak = qMax(peak, childPeakMiB(folder));
+    state.counters["peak_MiB"] = peak;
+    state.counters["file_MiB"] = QFileInfo(PayerFilePath(folder)).size() / 1048576.0;
+}
+BENCHMARK(peakMemory)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The child: the editor on screen goes through every card operation once,
+// drawn after each.
+int child(const QString &folder)
+{
+    answerBoxes();
+    int status = 0;
+    {
+        Quorvane program{ProgramFolder(folder)};
+        TfrmClienti &editor = *program.forms().frmClienti;
+        editor.show();
+        editor.grab();
+        const qint64 cards = QFileInfo(PayerFilePath(folder)).size() / TSchedaPagatore::Size;
+        const QList<void (*)(TfrmClienti &, qint64)> steps = {
+            showMiddle,
+            [](TfrmClienti &e, qint64) { e.cmdUltimoClick(); },
+            [](TfrmClienti &e, qint64) { e.cmdIndietroClick(); },
+            [](TfrmClienti &e, qint64) { e.cmdAvantiClick(); },
+            [](TfrmClienti &e, qint64) { e.cmdPrimoClick(); },
+            showMiddle,
+            [](TfrmClienti &e, qint64) { e.cmdSalvaClick(); },
+        };
+        for (const auto &step : steps) {
+            step(editor, cards);
+            editor.grab();
+        }
+        for (const Box &box : std::as_const(boxes())) {
+            if (box.kind == Messages::Kind::Error)
+                status = 1;
+        }
+    }
+    Messages::setHook({});
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return child(QString::fromLocal8Bit(argv[2]));
+    answerBoxes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    programs().clear();
+    Messages::setHook({});
+    workDir().remove();
+    return 0;
+}
