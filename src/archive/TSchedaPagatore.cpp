@@ -61,3 +61,14 @@ TSchedaPagatore TSchedaPagatore::decode(QByteArrayView bytes)
 {
     return decodeRecord(bytes, kFields);
 }
+
+TSchedaPagatore::Place TSchedaPagatore::placeOf(QString TSchedaPagatore::*member)
+{
+    qsizetype offset = 0;
+    for (const Field &field : kFields) {
+        if (field.member == member)
+            return {offset, field.width};
+        offset += field.width + 1;
+    }
+    Q_UNREACHABLE();
+}

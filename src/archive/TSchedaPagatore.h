@@ -48,6 +48,15 @@ struct TSchedaPagatore
     QString Desc02;
     QString Desc03;
 
+    // Where a field lies in the stored record: its length byte at offset,
+    // then width bytes of Windows-1252 text.
+    struct Place
+    {
+        qsizetype offset;
+        int width;
+    };
+    static Place placeOf(QString TSchedaPagatore::*member);
+
     // Exactly Size bytes.
     QByteArray encode() const;
     static TSchedaPagatore decode(QByteArrayView bytes);

@@ -10,6 +10,7 @@
 #include "payers/PayerCardOutput.h"
 #include "payers/PayerCardRules.h"
 #include "payers/PayerTexts.h"
+#include "payers/TrovaClienti.h"
 #include "shell/Artwork.h"
 #include "shell/Formats.h"
 #include "shell/Guida.h"
@@ -208,8 +209,8 @@ void TfrmClienti::buildButtons(QWidget *panel)
          [this] { cmdDuplicaClick(); }},
         {"cmdFile", "Allega file", 159, "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
         {"cmdSalva", "Salva", 159, "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
-        // The search, the follow-up list and the export come with their windows.
-        {"cmdTrova", "Trova", 159, "Trova una scheda in archivio.", {}},
+        // The follow-up list and the export come with their windows.
+        {"cmdTrova", "Trova", 159, "Trova una scheda in archivio.", [this] { cmdTrovaClick(); }},
         {"cmdAnteprima", "Anteprima", 159, "Visualizza l'anteprima di stampa.",
          [this] { PreviewPayerCard(m_context, card(), this); }},
         {"cmdStampa", "Stampa", 159, "Stampa la scheda corrente.", [this] { PrintPayerCard(m_context, card(), this); }},
@@ -393,6 +394,14 @@ void TfrmClienti::cmdAvantiClick()
 void TfrmClienti::cmdUltimoClick()
 {
     browse(CardNavigation::Step::Last);
+}
+
+void TfrmClienti::cmdTrovaClick()
+{
+    FormKit::openModal(std::make_unique<TfrmTrovaClienti>(m_context, this), [this](TfrmTrovaClienti &search) {
+        search.lblMemory()->setText(QStringLiteral("clienti"));
+        search.setHandOver([this](const TSchedaPagatore &card, qint64 number) { showCard(card, number); });
+    });
 }
 
 void TfrmClienti::btnEmailClick()

@@ -54,6 +54,7 @@ private:
     void btnIbanClick();
     void btnEmailClick();
     void cmdFileClick();
+    void cmdTrovaClick();
 
     AppContext m_context;
     FieldTable<TSchedaPagatore> m_fields;

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFiles.h"
 #include "archive/TextRules.h"
+#include "payers/TrovaClienti.h"
 #include "receipts/AnteprimaRic.h"
 #include "receipts/ExpRic.h"
 #include "receipts/Logo.h"
@@ -132,8 +133,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
                                           sheet);
     impPagatore->move(734, 134);
     m_hovers.append({impPagatore, QStringLiteral("Importa i dati dall'archivio dei Pagatori.")});
-    // Importing a payer needs the payer search, which is not here yet.
-    impPagatore->setEnabled(false);
+    connect(impPagatore, &PictureButton::clicked, this, &TfrmRicevuta::impPagatoreClick);
 
     addPictureLabel(sheet, QStringLiteral("\u20AC"), QRect(10, 214, 26, 32), 16);
     auto *bkgLettere = FormKit::addBox(sheet, "bkgLettere", QRect(40, 212, 726, 36), QColor(215, 215, 215));
@@ -409,6 +409,20 @@ void TfrmRicevuta::cmdAvantiClick()
 void TfrmRicevuta::cmdIndietroClick()
 {
     browse(CardNavigation::Step::Previous, false);
+}
+
+void TfrmRicevuta::impPagatoreClick()
+{
+    FormKit::openModal(std::make_unique<TfrmTrovaClienti>(m_context, this), [this](TfrmTrovaClienti &search) {
+        search.lblMemory()->setText(QStringLiteral("ricevuta"));
+        // The payer's two lines and usual reason; the receipt stays where it is in the archive.
+        search.setHandOver([this](const TSchedaPagatore &payer, qint64) {
+            m_fields.setText(&R::Pagatore01, TextRules::Trim(payer.Cliente));
+            m_fields.setText(&R::Pagatore02, TextRules::Trim(payer.Estremi));
+            m_fields.setText(&R::Causale01, TextRules::Trim(payer.CausaleRigo1));
+            m_fields.setText(&R::Causale02, TextRules::Trim(payer.CausaleRigo2));
+        });
+    });
 }
 
 void TfrmRicevuta::txtImportoKeyUp()

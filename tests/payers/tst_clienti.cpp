@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -387,6 +388,67 @@ private slots:
         click("cmdPDF");
         QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Pagatore.pdf"))));
         QVERIFY(m_log->opened.isEmpty());
+    }
+
+    // Two cards give the same line; each double-click hands over its own card.
+    void searchHandsOverTheCardTheLineCameFrom_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first of two equal lines") << 0;
+        QTest::newRow("second of two equal lines") << 1;
+    }
+    void searchHandsOverTheCardTheLineCameFrom()
+    {
+        QFETCH(int, row);
+        P first = payer(QStringLiteral("Rossi Mario"));
+        first.CodFisc = QStringLiteral("RSSMRA80A01F205X");
+        P second = first;
+        second.CodFisc = QStringLiteral("RSSMRA85T10A562S");
+        write({payer(QStringLiteral("Verdi Anna")), first, second});
+        bool listed = false;
+        UserActions::onNextModal([&](QWidget *search) {
+            QCOMPARE(search->objectName(), QStringLiteral("frmTrovaClienti"));
+            UserActions::type(search, "txtCliente", QStringLiteral("rossi"));
+            UserActions::click(search, "btnCerca");
+            auto *list = UserActions::find<QListView>(search, "lstRecords");
+            QCOMPARE(list->model()->rowCount(), 2);
+            QCOMPARE(UserActions::find<QLabel>(search, "lblTrovate")->text(),
+                     QStringLiteral("Il presente riepilogo contiene 2 schede."));
+            listed = true;
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        });
+        click("cmdTrova");
+        QVERIFY(listed);
+        QCOMPARE(field("txtCodFisc")->text(), row == 0 ? first.CodFisc : second.CodFisc);
+        QCOMPARE(label("lblPosizione"), QString::number(row + 2));
+        QVERIFY(stored().size() == 3); // nothing saved
+    }
+
+    // The file changed between the search and the double-click: nothing is
+    // handed over as if it were the card listed.
+    void cardChangedMeanwhileIsNotHandedOver()
+    {
+        write({payer(QStringLiteral("Rossi Mario"))});
+        UserActions::onNextModal([&](QWidget *search) {
+            UserActions::click(search, "btnCerca");
+            {
+                PayerFile file(payerFile());
+                QVERIFY(file.Open());
+                QVERIFY(file.Overwrite(1, payer(QStringLiteral("Gialli Carla"))));
+            }
+            auto *list = UserActions::find<QListView>(search, "lstRecords");
+            const QRect place = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QVERIFY(search->isVisible());
+        });
+        click("cmdTrova");
+        QCOMPARE(texts().value(0), QStringLiteral("Attenzione: la scheda scelta è stata modificata nel frattempo."
+                                                  "\n\r\n\rRipetere la ricerca per visualizzarla."));
+        QCOMPARE(field("txtCliente")->text(), QString());
+        QCOMPARE(label("lblPosizione"), QString());
     }
 
     void closingShowsTheStartMenuAndShowingClearsTheCard()

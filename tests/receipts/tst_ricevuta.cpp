@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -593,6 +594,42 @@ private slots:
         QCOMPARE(Profile(m_dir->filePath(QStringLiteral("Quorvane.ini")))
                      .Read(QStringLiteral("Numerazione Ricevute"), QStringLiteral("Inizio")),
                  stored);
+    }
+
+    // The payer's two lines and usual reason come from the payer archive; the
+    // receipt stays the one shown, so Save overwrites it.
+    void importsThePayerChosenInTheSearch()
+    {
+        fillArchive(1);
+        TSchedaPagatore payer;
+        payer.Cliente = QStringLiteral("Bianchi Anna");
+        payer.Estremi = QStringLiteral("Via Po 3, Torino");
+        payer.CausaleRigo1 = QStringLiteral("Quota associativa");
+        payer.CausaleRigo2 = QStringLiteral("anno 2026");
+        {
+            PayerFile file(PayerFilePath(m_dir->path() + QLatin1Char('/')));
+            QVERIFY(file.Open());
+            QVERIFY(file.Append(payer));
+        }
+        openYear();
+        click("cmdPrimo");
+        UserActions::onNextModal([](QWidget *search) {
+            QCOMPARE(search->findChild<QLabel *>(QStringLiteral("lblMemory"))->text(), QStringLiteral("ricevuta"));
+            UserActions::click(search, "btnCerca");
+            auto *list = UserActions::find<QListView>(search, "lstRecords");
+            const QRect place = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        });
+        click("impPagatore");
+        QCOMPARE(field("txtPagatore01")->text(), payer.Cliente);
+        QCOMPARE(field("txtPagatore02")->text(), payer.Estremi);
+        QCOMPARE(field("txtCausale01")->text(), payer.CausaleRigo1);
+        QCOMPARE(field("txtCausale02")->text(), payer.CausaleRigo2);
+        QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
+        click("cmdSalva");
+        QCOMPARE(count(), 1);
+        QCOMPARE(stored(1).Pagatore01, payer.Cliente);
     }
 
     void numberingAppliesWithEnterEnter()

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "archive/TSchedaPagatore.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The payer search apart from its window: the filter rule, the list line,
+// and the scan of the payer file.
+namespace PayerSearch {
+
+// The ten filters, in the order of the search window, each bound to the
+// record field it searches.
+constexpr int kFilterCount = 10;
+using Filters = std::array<QString, kFilterCount>;
+extern const std::array<QString TSchedaPagatore::*, kFilterCount> kFilterFields;
+
+// The filters as the window holds them: each filter field's text as typed.
+Filters FiltersOf(const TSchedaPagatore &typed);
+
+// How many filters hold text once trimmed.
+int FilterCount(const Filters &filters);
+
+// A filter compiled once for a whole scan: it reads the stored Windows-1252
+// bytes of the fields it needs, folding A-Z only, and decodes nothing.
+class Matcher
+{
+public:
+    explicit Matcher(const Filters &filters);
+    // True when at least as many filters occur in their fields as hold text.
+    bool matches(QByteArrayView record) const;
+
+private:
+    struct Pattern
+    {
+        QByteArray bytes; // lower-cased A-Z
+        TSchedaPagatore::Place place;
+    };
+    QList<Pattern> m_patterns;
+    int m_count = 0;
+};
+
+struct Line
+{
+    QString text;
+    qint64 record;
+};
+
+struct Result
+{
+    enum Outcome { Complete, Incomplete, Failed };
+    Outcome outcome = Failed;
+    QList<Line> lines;
+    // Bytes at the end of the file short of a whole card: a damaged file.
+    qint64 damagedBytes = 0;
+};
+
+// Every card of the payer file that the filters list, with its record
+// number. A missing file is created empty; one that cannot be opened or
+// read is a failure, never replaced.
+Result Search(const QString &payerFile, const Filters &filters);
+
+} // namespace PayerSearch
+
+// Whether a card is listed by the ten filters.
+bool MatchesFilters(const PayerSearch::Filters &filters, const TSchedaPagatore &record);
+
+// The card's line in the result list: name, preferred contact, reason,
+// products and note in columns.
+QString PayerListLine(const TSchedaPagatore &record);

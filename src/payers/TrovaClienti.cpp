@@ -1,0 +1,238 @@
+#include "payers/TrovaClienti.h"
+
+#include "archive/ArchiveFiles.h"
+#include "archive/TextRules.h"
+#include "payers/PayerSearch.h"
+#include "payers/PayerTexts.h"
+#include "shell/Artwork.h"
+#include "shell/FormKit.h"
+#include "shell/ListKit.h"
+#include "shell/Messages.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace {
+
+using P = TSchedaPagatore;
+
+constexpr int kWidth = 862;
+constexpr int kHeight = 560;
+const QRect kPanel(14, 16, 833, 529);
+
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+QRect filterPlace(int column, int row)
+{
+    return QRect(column == 0 ? 24 : 424, 150 + row * 56, 385, 24);
+}
+
+// The ten filters, two columns of five; the Enter ring and the tab order
+// go down the first column, then the second.
+const QList<FieldTable<P>::Field> kFilters = {
+    {"txtCliente", &P::Cliente, 50, filterPlace(0, 0), kLeft, FieldInput::Text, 1, 0, FormKit::TextShape::AsTyped,
+     "Cognome e nome Pagatore (rigo 1):"},
+    {"txtComuneRes", &P::ComuneRes, 50, filterPlace(0, 1), kLeft, FieldInput::Text, 2, 0,
+     FormKit::TextShape::AsTyped, "Comune di residenza:"},
+    {"txtPartitaIva", &P::PartitaIva, 11, filterPlace(0, 2), kLeft, FieldInput::Text, 3, 0,
+     FormKit::TextShape::AsTyped, "Partita IVA:"},
+    {"txtCodFisc", &P::CodFisc, 16, filterPlace(0, 3), kLeft, FieldInput::Text, 4, 0, FormKit::TextShape::AsTyped,
+     "Codice fiscale:"},
+    {"txtDocumento", &P::Documento, 120, filterPlace(0, 4), kLeft, FieldInput::Text, 5, 0,
+     FormKit::TextShape::AsTyped, "Estremi documento:"},
+    {"txtOccupazione", &P::CausaleRigo1, 250, filterPlace(1, 0), kLeft, FieldInput::Text, 6, 0,
+     FormKit::TextShape::AsTyped, "Causale pagamento (rigo 1):"},
+    {"txtProdotti", &P::Prodotti, 120, filterPlace(1, 1), kLeft, FieldInput::Text, 7, 0,
+     FormKit::TextShape::AsTyped, "Prodotti e servizi di interesse:"},
+    {"txtZona", &P::Zona, 50, filterPlace(1, 2), kLeft, FieldInput::Text, 8, 0, FormKit::TextShape::AsTyped,
+     "Zona di appartenenza:"},
+    {"txtQuestioni", &P::Questioni, 250, filterPlace(1, 3), kLeft, FieldInput::Text, 9, 0,
+     FormKit::TextShape::AsTyped, "Questioni in sospeso:"},
+    {"txtNote", &P::Note, 250, filterPlace(1, 4), kLeft, FieldInput::Text, 10, 0, FormKit::TextShape::AsTyped,
+     "Note:"},
+};
+
+QLabel *addText(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    return button;
+}
+
+} // namespace
+
+TfrmTrovaClienti::TfrmTrovaClienti(const AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_filters(kFilters)
+{
+    setObjectName(QStringLiteral("frmTrovaClienti"));
+    setWindowTitle(PayerTexts::kSearchCaption);
+    FormKit::makeFixedDialog(this, kWidth, kHeight);
+    FormKit::centreOnOwner(this, nullptr);
+    FormKit::setGradient(this, Qt::black, Qt::white);
+    buildFilters();
+    buildResults();
+}
+
+void TfrmTrovaClienti::buildFilters()
+{
+    m_panAvvio = FormKit::addBox(this, "panAvvio", kPanel, QColor(240, 240, 240));
+    FormKit::addBox(m_panAvvio, "shpSpiega", QRect(16, 12, 801, 96), Qt::white);
+    auto *imgSpiega = new QLabel(m_panAvvio);
+    imgSpiega->setObjectName(QStringLiteral("imgSpiega"));
+    imgSpiega->setGeometry(26, 24, 72, 72);
+    imgSpiega->setPixmap(Artwork::icon(Artwork::Icon::Question, 72, 72));
+    addText(m_panAvvio, "lblRigo04", PayerTexts::kSearchHow, QRect(110, 18, 700, 36));
+    addText(m_panAvvio, "lblRigo05", PayerTexts::kSearchBlank, QRect(110, 56, 700, 20));
+    addText(m_panAvvio, "lblRigo06", PayerTexts::kSearchMany, QRect(110, 78, 700, 20));
+
+    m_filters.build({m_panAvvio}, this, nullptr);
+
+    auto *btnAnnulla = addButton(m_panAvvio, "btnAnnulla", QStringLiteral("Chiudi"), QRect(24, 470, 150, 36));
+    auto *btnCerca = addButton(m_panAvvio, "btnCerca", QStringLiteral("Cerca"), QRect(659, 470, 150, 36));
+    QWidget::setTabOrder(m_filters.widget(&P::Note), btnAnnulla);
+    QWidget::setTabOrder(btnAnnulla, btnCerca);
+    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnCerca, &QPushButton::pressed, this, [this] { m_lblAttendere->show(); });
+    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaClienti::btnCercaClick);
+
+    m_lblConta = addText(this, "lblConta", QStringLiteral("0"), QRect());
+    m_lblConta->hide();
+    m_lblMemory = addText(this, "lblMemory", QString(), QRect());
+    m_lblMemory->hide();
+    m_lblAttendere = addText(m_panAvvio, "lblAttendere", PayerTexts::kSearchWait, QRect(200, 478, 440, 20));
+    m_lblAttendere->setAlignment(Qt::AlignCenter);
+    m_lblAttendere->hide();
+}
+
+void TfrmTrovaClienti::buildResults()
+{
+    m_panContainer = FormKit::addBox(this, "panContainer", kPanel, QColor(240, 240, 240));
+    m_panContainer->hide();
+    auto *imgLogo = new QLabel(m_panContainer);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(16, 12, 801, 52);
+    imgLogo->setPixmap(Artwork::banner(Artwork::Icon::Question, 801, 52, QStringLiteral("Trova Pagatori"), {}));
+    addText(m_panContainer, "lblRigo01", PayerTexts::kFindHow, QRect(16, 70, 801, 20));
+    addText(m_panContainer, "lblRigo02", PayerTexts::kFindAgain, QRect(16, 90, 801, 20));
+    auto *imgLente = new QLabel(m_panContainer);
+    imgLente->setObjectName(QStringLiteral("imgLente"));
+    imgLente->setGeometry(16, 116, 32, 32);
+    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
+    m_txtTrova = new QLineEdit(m_panContainer);
+    m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    m_txtTrova->setGeometry(56, 116, 580, 32);
+    QFont bold = m_txtTrova->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    m_txtTrova->setFont(bold);
+    FormKit::installTextFilter(m_txtTrova);
+    auto *btnTrova = addButton(m_panContainer, "btnTrova", QStringLiteral("Trova"), QRect(646, 116, 171, 32));
+    FormKit::installEnterRing({m_txtTrova, btnTrova});
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaClienti::btnTrovaClick);
+
+    m_lines = new ResultLines(this);
+    m_lstRecords = ListKit::makeList(m_panContainer, "lstRecords", QRect(16, 158, 801, 296), m_lines);
+    connect(m_lstRecords, &QListView::doubleClicked, this, &TfrmTrovaClienti::lstRecordsDblClick);
+
+    auto *lblRigo03 = addText(m_panContainer, "lblRigo03", PayerTexts::kDoubleClick, QRect(16, 458, 801, 20));
+    lblRigo03->setStyleSheet(QStringLiteral("color: crimson;"));
+    m_lblTrovate = addText(m_panContainer, "lblTrovate", QStringLiteral("Il presente elenco contiene 0 schede."),
+                           QRect(16, 478, 460, 20));
+    m_lblTrovate->setStyleSheet(QStringLiteral("color: darkcyan;"));
+    auto *btnChiudi = addButton(m_panContainer, "btnChiudi", QStringLiteral("Chiudi"), QRect(486, 482, 160, 36));
+    auto *btnStampa = addButton(m_panContainer, "btnStampa", QStringLiteral("Stampa"), QRect(657, 482, 160, 36));
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaClienti::btnStampaClick);
+}
+
+void TfrmTrovaClienti::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_lastKey.clear();
+    m_txtTrova->clear();
+    m_filters.widget(&P::Cliente)->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTrovaClienti::closeEvent(QCloseEvent *event)
+{
+    m_lines->setLines({}, false);
+    m_lblAttendere->hide();
+    QDialog::closeEvent(event);
+}
+
+void TfrmTrovaClienti::btnCercaClick()
+{
+    m_lblAttendere->show();
+    const PayerSearch::Filters filters = PayerSearch::FiltersOf(m_filters.read());
+    m_lblConta->setText(QString::number(PayerSearch::FilterCount(filters)));
+    const PayerSearch::Result found = PayerSearch::Search(PayerFilePath(m_context.folder.path()), filters);
+    if (found.outcome == PayerSearch::Result::Failed) {
+        Messages::Error(this, Messages::kArchiveFailure);
+        return;
+    }
+    QList<ResultLines::Line> lines;
+    lines.reserve(found.lines.size());
+    for (const PayerSearch::Line &line : found.lines)
+        lines.append({line.text, line.record});
+    m_lines->setLines(std::move(lines), true);
+    m_lblTrovate->setText(PayerTexts::Found(m_lines->rowCount()));
+    m_panAvvio->hide();
+    m_panContainer->show();
+    m_txtTrova->clear();
+    m_txtTrova->setFocus(Qt::OtherFocusReason);
+    // A list is never shown as complete when part of the file could not be read.
+    if (found.outcome == PayerSearch::Result::Incomplete)
+        Messages::Warning(this, PayerTexts::kDamagedFile);
+}
+
+void TfrmTrovaClienti::btnTrovaClick()
+{
+    ListKit::quickFind(this, m_lstRecords, m_txtTrova, &m_lastKey);
+}
+
+void TfrmTrovaClienti::btnStampaClick()
+{
+    ListKit::printLines(this, QStringLiteral("Riepilogo Pagatori"), m_lines->texts(),
+                        QStringLiteral("Stampa eseguita in data [DATE]"));
+}
+
+void TfrmTrovaClienti::lstRecordsDblClick()
+{
+    const QModelIndex chosen = m_lstRecords->currentIndex();
+    if (!chosen.isValid())
+        return;
+    const ResultLines::Line &line = m_lines->line(chosen.row());
+    // The line keeps the number of its card: one read, and the card is the
+    // one the user chose even when another card gives the same line.
+    PayerFile file(PayerFilePath(m_context.folder.path()));
+    TSchedaPagatore card;
+    if (!file.Open() || !file.Read(line.record, &card)) {
+        Messages::Error(this, Messages::kArchiveFailure);
+        return;
+    }
+    file.Close();
+    if (TextRules::Trim(PayerListLine(card)) != TextRules::Trim(line.text)) {
+        Messages::Warning(this, PayerTexts::kCardChanged);
+        return;
+    }
+    const QString caller = TextRules::Trim(m_lblMemory->text());
+    if (m_handOver && (caller == QLatin1String("clienti") || caller == QLatin1String("ricevuta")))
+        m_handOver(card, line.record);
+    close();
+}

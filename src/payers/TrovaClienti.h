@@ -1,0 +1,56 @@
+#pragma once
+
+#include "archive/TSchedaPagatore.h"
+#include "shell/FieldTable.h"
+#include "shell/Forms.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class ResultLines;
+
+// Finds payer cards by up to ten filters, lists them, and hands the card
+// the user double-clicks to the window that opened the search.
+class TfrmTrovaClienti : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmTrovaClienti(const AppContext &context, QWidget *parent = nullptr);
+
+    // Caller tag: "clienti" (the payer card) or "ricevuta" (the receipt editor).
+    QLabel *lblMemory() const { return m_lblMemory; }
+    // What the opener does with the chosen card and its record number.
+    using HandOver = std::function<void(const TSchedaPagatore &card, qint64 number)>;
+    void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildFilters();
+    void buildResults();
+    void btnCercaClick();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick();
+
+    AppContext m_context;
+    FieldTable<TSchedaPagatore> m_filters;
+    HandOver m_handOver;
+    QWidget *m_panAvvio = nullptr;
+    QWidget *m_panContainer = nullptr;
+    QLabel *m_lblConta = nullptr;
+    QLabel *m_lblAttendere = nullptr;
+    QLabel *m_lblMemory = nullptr;
+    QLabel *m_lblTrovate = nullptr;
+    QLineEdit *m_txtTrova = nullptr;
+    QListView *m_lstRecords = nullptr;
+    ResultLines *m_lines = nullptr;
+    QString m_lastKey;
+};
