@@ -4,12 +4,14 @@
 #include "archive/TextRules.h"
 #include "payers/AllegaCartella.h"
 #include "payers/Carta.h"
+#include "payers/ExpClienti.h"
 #include "payers/CodFisc.h"
 #include "payers/Iban.h"
 #include "payers/PartitaIva.h"
 #include "payers/PayerCardOutput.h"
 #include "payers/PayerCardRules.h"
 #include "payers/PayerTexts.h"
+#include "payers/Ricontatta.h"
 #include "payers/TrovaClienti.h"
 #include "shell/Artwork.h"
 #include "shell/Formats.h"
@@ -209,15 +211,16 @@ void TfrmClienti::buildButtons(QWidget *panel)
          [this] { cmdDuplicaClick(); }},
         {"cmdFile", "Allega file", 159, "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
         {"cmdSalva", "Salva", 159, "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
-        // The follow-up list and the export come with their windows.
         {"cmdTrova", "Trova", 159, "Trova una scheda in archivio.", [this] { cmdTrovaClick(); }},
         {"cmdAnteprima", "Anteprima", 159, "Visualizza l'anteprima di stampa.",
          [this] { PreviewPayerCard(m_context, card(), this); }},
         {"cmdStampa", "Stampa", 159, "Stampa la scheda corrente.", [this] { PrintPayerCard(m_context, card(), this); }},
         {"cmdPDF", "Crea PDF", 159, "Esporta la scheda in formato .PDF.",
          [this] { ExportPayerCardPdf(m_context, card(), this); }},
-        {"cmdRicontatta", "Da ricontattare", 159, "Visualizza il riepilogo dei Clienti da ricontattare.", {}},
-        {"cmdEsporta", "Esporta archivio", 159, "Esporta le schede in archivio in un file di Microsoft Excel.", {}},
+        {"cmdRicontatta", "Da ricontattare", 159, "Visualizza il riepilogo dei Clienti da ricontattare.",
+         [this] { cmdRicontattaClick(); }},
+        {"cmdEsporta", "Esporta archivio", 159, "Esporta le schede in archivio in un file di Microsoft Excel.",
+         [this] { FormKit::openModal(std::make_unique<TfrmExpClienti>(m_context, this), [](TfrmExpClienti &) {}); }},
         {"cmdGuida", "Guida", 159, "Visualizza la guida in linea.",
          [this] { ShowHelp(m_context, this, PayerTexts::kHelpTitle, HelpText()); }},
         {"cmdEsci", "Esci", 159, "Esci dalla schermata di lavoro corrente.", [this] { close(); }},
@@ -401,6 +404,13 @@ void TfrmClienti::cmdTrovaClick()
     FormKit::openModal(std::make_unique<TfrmTrovaClienti>(m_context, this), [this](TfrmTrovaClienti &search) {
         search.lblMemory()->setText(QStringLiteral("clienti"));
         search.setHandOver([this](const TSchedaPagatore &card, qint64 number) { showCard(card, number); });
+    });
+}
+
+void TfrmClienti::cmdRicontattaClick()
+{
+    FormKit::openModal(std::make_unique<TfrmRicontatta>(m_context, this), [this](TfrmRicontatta &list) {
+        list.setHandOver([this](const TSchedaPagatore &card, qint64 number) { showCard(card, number); });
     });
 }
 

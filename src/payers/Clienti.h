@@ -55,6 +55,7 @@ private:
     void btnEmailClick();
     void cmdFileClick();
     void cmdTrovaClick();
+    void cmdRicontattaClick();
 
     AppContext m_context;
     FieldTable<TSchedaPagatore> m_fields;

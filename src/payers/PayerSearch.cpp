@@ -4,6 +4,7 @@
 #include "archive/RecordFile.h"
 #include "archive/TextRules.h"
 #include "archive/Windows1252.h"
+#include "payers/PayerCardRules.h"
 
 #include <QFileInfo>
 
@@ -80,16 +81,19 @@ bool Matcher::matches(QByteArrayView record) const
     return score >= m_count;
 }
 
-Result Search(const QString &payerFile, const Filters &filters)
+namespace {
+
+// Scans the payer file, listing the cards that pass.
+template <typename Pass, typename LineOf>
+Result scan(const QString &payerFile, Pass pass, LineOf lineOf)
 {
     Result result;
     RecordFile file(payerFile, P::Size);
     if (!file.Open())
         return result;
-    const Matcher matcher(filters);
     const bool read = file.Scan([&](qint64 number, QByteArrayView bytes) {
-        if (matcher.matches(bytes))
-            result.lines.append({PayerListLine(P::decode(bytes)), number});
+        if (pass(bytes))
+            result.lines.append({lineOf(P::decode(bytes)), number});
         return true;
     });
     qint64 size = 0;
@@ -102,6 +106,28 @@ Result Search(const QString &payerFile, const Filters &filters)
     return result;
 }
 
+} // namespace
+
+Result Search(const QString &payerFile, const Filters &filters)
+{
+    const Matcher matcher(filters);
+    return scan(payerFile, [&matcher](QByteArrayView bytes) { return matcher.matches(bytes); }, PayerListLine);
+}
+
+Result SearchToRecontact(const QString &payerFile)
+{
+    // "Sì" as stored: a length byte 2, then S and 0xEC, or the same with blanks about it.
+    const TSchedaPagatore::Place flag = P::placeOf(&P::Ricontatta);
+    return scan(
+        payerFile,
+        [flag](QByteArrayView bytes) {
+            const int length = qMin(int(static_cast<unsigned char>(bytes[flag.offset])), flag.width);
+            return TextRules::Trim(Windows1252::decode(bytes.data() + flag.offset + 1, length))
+                == PayerCardRules::kFollowUp;
+        },
+        RecontactListLine);
+}
+
 } // namespace PayerSearch
 
 bool MatchesFilters(const PayerSearch::Filters &filters, const TSchedaPagatore &record)
@@ -109,9 +135,28 @@ bool MatchesFilters(const PayerSearch::Filters &filters, const TSchedaPagatore &
     return PayerSearch::Matcher(filters).matches(record.encode());
 }
 
-QString PayerListLine(const TSchedaPagatore &record)
+namespace {
+
+QString listLine(const TSchedaPagatore &record, const QString &last)
 {
     return column(record.Cliente, 26) + QStringLiteral("  Tel. ") + column(record.Recapito, 15) + QStringLiteral("  ")
         + column(record.CausaleRigo1, 25) + QStringLiteral("  Prod. ") + column(record.Prodotti, 30)
-        + QStringLiteral("  ") + TextRules::Trim(record.Note);
+        + QStringLiteral("  ") + TextRules::Trim(last);
+}
+
+} // namespace
+
+QString PayerListLine(const TSchedaPagatore &record)
+{
+    return listLine(record, record.Note);
+}
+
+bool IsToRecontact(const TSchedaPagatore &record)
+{
+    return TextRules::Trim(record.Ricontatta) == PayerCardRules::kFollowUp;
+}
+
+QString RecontactListLine(const TSchedaPagatore &record)
+{
+    return listLine(record, record.Questioni);
 }

@@ -63,6 +63,10 @@ struct Result
 // read is a failure, never replaced.
 Result Search(const QString &payerFile, const Filters &filters);
 
+// The cards whose follow-up box is ticked, with their record numbers, as
+// Search gives them.
+Result SearchToRecontact(const QString &payerFile);
+
 } // namespace PayerSearch
 
 // Whether a card is listed by the ten filters.
@@ -71,3 +75,8 @@ bool MatchesFilters(const PayerSearch::Filters &filters, const TSchedaPagatore &
 // The card's line in the result list: name, preferred contact, reason,
 // products and note in columns.
 QString PayerListLine(const TSchedaPagatore &record);
+
+// Whether the card's follow-up box is ticked.
+bool IsToRecontact(const TSchedaPagatore &record);
+// The line of the follow-up list: as PayerListLine, ending with the open questions.
+QString RecontactListLine(const TSchedaPagatore &record);

@@ -20,6 +20,7 @@ inline const QString kDuplicated = QStringLiteral(
     "inserire la scheda in archivio.");
 inline const QString kHelpTitle = QStringLiteral("Applicazione Archivio Pagatori.");
 
+inline const QString kRecontactCaption = QStringLiteral(" Riepilogo Pagatori da ricontattare");
 inline const QString kSearchCaption = QStringLiteral(" Trova Pagatori in archivio");
 inline const QString kSearchHow = QStringLiteral(
     "Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da trovare e premere il "
@@ -28,11 +29,6 @@ inline const QString kSearchBlank = QStringLiteral("Lasciare in bianco tutti gli
 inline const QString kSearchMany =
     QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente.");
 inline const QString kSearchWait = QStringLiteral("Ricerca schede in corso. Attendere...");
-inline const QString kFindHow = QStringLiteral(
-    "Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e premere il pulsante Trova.");
-inline const QString kFindAgain = QStringLiteral(
-    "Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo clic su Trova.");
-inline const QString kDoubleClick = QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic.");
 inline QString Found(int count)
 {
     return QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(count);

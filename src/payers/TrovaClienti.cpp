@@ -12,8 +12,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 
 namespace {
@@ -86,7 +84,12 @@ TfrmTrovaClienti::TfrmTrovaClienti(const AppContext &context, QWidget *parent)
     FormKit::centreOnOwner(this, nullptr);
     FormKit::setGradient(this, Qt::black, Qt::white);
     buildFilters();
-    buildResults();
+    m_results = new ResultPanel(this, kPanel,
+                                {QStringLiteral("Trova Pagatori"), QStringLiteral("Riepilogo Pagatori"),
+                                 QStringLiteral("Stampa eseguita in data [DATE]")});
+    m_results->hide();
+    m_results->countLabel()->setText(QStringLiteral("Il presente elenco contiene 0 schede."));
+    m_results->onChosen = [this](const ResultLines::Line &line) { lstRecordsDblClick(line.record, line.text); };
 }
 
 void TfrmTrovaClienti::buildFilters()
@@ -120,58 +123,16 @@ void TfrmTrovaClienti::buildFilters()
     m_lblAttendere->hide();
 }
 
-void TfrmTrovaClienti::buildResults()
-{
-    m_panContainer = FormKit::addBox(this, "panContainer", kPanel, QColor(240, 240, 240));
-    m_panContainer->hide();
-    auto *imgLogo = new QLabel(m_panContainer);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(16, 12, 801, 52);
-    imgLogo->setPixmap(Artwork::banner(Artwork::Icon::Question, 801, 52, QStringLiteral("Trova Pagatori"), {}));
-    addText(m_panContainer, "lblRigo01", PayerTexts::kFindHow, QRect(16, 70, 801, 20));
-    addText(m_panContainer, "lblRigo02", PayerTexts::kFindAgain, QRect(16, 90, 801, 20));
-    auto *imgLente = new QLabel(m_panContainer);
-    imgLente->setObjectName(QStringLiteral("imgLente"));
-    imgLente->setGeometry(16, 116, 32, 32);
-    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
-    m_txtTrova = new QLineEdit(m_panContainer);
-    m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    m_txtTrova->setGeometry(56, 116, 580, 32);
-    QFont bold = m_txtTrova->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    m_txtTrova->setFont(bold);
-    FormKit::installTextFilter(m_txtTrova);
-    auto *btnTrova = addButton(m_panContainer, "btnTrova", QStringLiteral("Trova"), QRect(646, 116, 171, 32));
-    FormKit::installEnterRing({m_txtTrova, btnTrova});
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaClienti::btnTrovaClick);
-
-    m_lines = new ResultLines(this);
-    m_lstRecords = ListKit::makeList(m_panContainer, "lstRecords", QRect(16, 158, 801, 296), m_lines);
-    connect(m_lstRecords, &QListView::doubleClicked, this, &TfrmTrovaClienti::lstRecordsDblClick);
-
-    auto *lblRigo03 = addText(m_panContainer, "lblRigo03", PayerTexts::kDoubleClick, QRect(16, 458, 801, 20));
-    lblRigo03->setStyleSheet(QStringLiteral("color: crimson;"));
-    m_lblTrovate = addText(m_panContainer, "lblTrovate", QStringLiteral("Il presente elenco contiene 0 schede."),
-                           QRect(16, 478, 460, 20));
-    m_lblTrovate->setStyleSheet(QStringLiteral("color: darkcyan;"));
-    auto *btnChiudi = addButton(m_panContainer, "btnChiudi", QStringLiteral("Chiudi"), QRect(486, 482, 160, 36));
-    auto *btnStampa = addButton(m_panContainer, "btnStampa", QStringLiteral("Stampa"), QRect(657, 482, 160, 36));
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaClienti::btnStampaClick);
-}
-
 void TfrmTrovaClienti::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_lastKey.clear();
-    m_txtTrova->clear();
+    m_results->resetFind();
     m_filters.widget(&P::Cliente)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTrovaClienti::closeEvent(QCloseEvent *event)
 {
-    m_lines->setLines({}, false);
+    m_results->lines()->setLines({}, false);
     m_lblAttendere->hide();
     QDialog::closeEvent(event);
 }
@@ -190,49 +151,34 @@ void TfrmTrovaClienti::btnCercaClick()
     lines.reserve(found.lines.size());
     for (const PayerSearch::Line &line : found.lines)
         lines.append({line.text, line.record});
-    m_lines->setLines(std::move(lines), true);
-    m_lblTrovate->setText(PayerTexts::Found(m_lines->rowCount()));
+    m_results->lines()->setLines(std::move(lines), true);
+    m_results->countLabel()->setText(PayerTexts::Found(m_results->lines()->rowCount()));
     m_panAvvio->hide();
-    m_panContainer->show();
-    m_txtTrova->clear();
-    m_txtTrova->setFocus(Qt::OtherFocusReason);
+    m_results->show();
+    m_results->resetFind();
+    m_results->keyField()->setFocus(Qt::OtherFocusReason);
     // A list is never shown as complete when part of the file could not be read.
     if (found.outcome == PayerSearch::Result::Incomplete)
         Messages::Warning(this, PayerTexts::kDamagedFile);
 }
 
-void TfrmTrovaClienti::btnTrovaClick()
+void TfrmTrovaClienti::lstRecordsDblClick(qint64 record, const QString &line)
 {
-    ListKit::quickFind(this, m_lstRecords, m_txtTrova, &m_lastKey);
-}
-
-void TfrmTrovaClienti::btnStampaClick()
-{
-    ListKit::printLines(this, QStringLiteral("Riepilogo Pagatori"), m_lines->texts(),
-                        QStringLiteral("Stampa eseguita in data [DATE]"));
-}
-
-void TfrmTrovaClienti::lstRecordsDblClick()
-{
-    const QModelIndex chosen = m_lstRecords->currentIndex();
-    if (!chosen.isValid())
-        return;
-    const ResultLines::Line &line = m_lines->line(chosen.row());
     // The line keeps the number of its card: one read, and the card is the
     // one the user chose even when another card gives the same line.
     PayerFile file(PayerFilePath(m_context.folder.path()));
     TSchedaPagatore card;
-    if (!file.Open() || !file.Read(line.record, &card)) {
+    if (!file.Open() || !file.Read(record, &card)) {
         Messages::Error(this, Messages::kArchiveFailure);
         return;
     }
     file.Close();
-    if (TextRules::Trim(PayerListLine(card)) != TextRules::Trim(line.text)) {
+    if (TextRules::Trim(PayerListLine(card)) != TextRules::Trim(line)) {
         Messages::Warning(this, PayerTexts::kCardChanged);
         return;
     }
     const QString caller = TextRules::Trim(m_lblMemory->text());
     if (m_handOver && (caller == QLatin1String("clienti") || caller == QLatin1String("ricevuta")))
-        m_handOver(card, line.record);
+        m_handOver(card, record);
     close();
 }

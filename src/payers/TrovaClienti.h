@@ -9,9 +9,7 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
-class QListView;
-class ResultLines;
+class ResultPanel;
 
 // Finds payer cards by up to ten filters, lists them, and hands the card
 // the user double-clicks to the window that opened the search.
@@ -34,23 +32,15 @@ protected:
 
 private:
     void buildFilters();
-    void buildResults();
     void btnCercaClick();
-    void btnTrovaClick();
-    void btnStampaClick();
-    void lstRecordsDblClick();
+    void lstRecordsDblClick(qint64 record, const QString &line);
 
     AppContext m_context;
     FieldTable<TSchedaPagatore> m_filters;
     HandOver m_handOver;
     QWidget *m_panAvvio = nullptr;
-    QWidget *m_panContainer = nullptr;
+    ResultPanel *m_results = nullptr;
     QLabel *m_lblConta = nullptr;
     QLabel *m_lblAttendere = nullptr;
     QLabel *m_lblMemory = nullptr;
-    QLabel *m_lblTrovate = nullptr;
-    QLineEdit *m_txtTrova = nullptr;
-    QListView *m_lstRecords = nullptr;
-    ResultLines *m_lines = nullptr;
-    QString m_lastKey;
 };

@@ -10,8 +10,11 @@ class TfrmAllegaCartella;
 class TfrmCarta;
 class TfrmClienti;
 class TfrmCodFisc;
+class TfrmExpClienti;
 class TfrmIban;
 class TfrmPartitaIva;
+class TfrmRicontatta;
+class TfrmTrovaClienti;
 class TfrmExpRic;
 class TfrmGuida;
 class TfrmInfo;
@@ -47,6 +50,9 @@ struct Forms
     TfrmCarta *frmCarta = nullptr;
     TfrmIban *frmIban = nullptr;
     TfrmAllegaCartella *frmAllegaCartella = nullptr;
+    TfrmRicontatta *frmRicontatta = nullptr;
+    TfrmTrovaClienti *frmTrovaClienti = nullptr;
+    TfrmExpClienti *frmExpClienti = nullptr;
 };
 
 // What every window is given: where the files are and who the others are.

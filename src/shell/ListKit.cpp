@@ -5,9 +5,13 @@
 #include "shell/Messages.h"
 #include "shell/QuickFind.h"
 
-#include <QFontDatabase>
+#include "shell/Artwork.h"
+#include "shell/FormKit.h"
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -22,6 +26,28 @@ namespace {
 constexpr double kLineHeight = 12.822;
 
 const QString kNothingToFind = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+const QString kFindHow = QStringLiteral(
+    "Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e premere il pulsante Trova.");
+const QString kFindAgain = QStringLiteral(
+    "Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo clic su Trova.");
+const QString kDoubleClick =
+    QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic.");
+
+QLabel *addText(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    return button;
+}
 
 } // namespace
 
@@ -56,6 +82,73 @@ QVariant ResultLines::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_lines.size())
         return {};
     return m_lines.at(index.row()).text;
+}
+
+ResultPanel::ResultPanel(QWidget *window, const QRect &place, const Texts &texts)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("panContainer"));
+    setGeometry(place);
+    setAutoFillBackground(true);
+    setPalette(QPalette(QColor(240, 240, 240)));
+    const int inner = place.width() - 32;
+
+    auto *imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(16, 12, inner, 53);
+    imgLogo->setPixmap(Artwork::banner(Artwork::Icon::Question, inner, 53, texts.banner, {}));
+    addText(this, "lblRigo01", kFindHow, QRect(16, 70, inner, 20));
+    addText(this, "lblRigo02", kFindAgain, QRect(16, 90, inner, 20));
+
+    QWidget *strip = FormKit::addBox(this, "shpSfondo", QRect(16, 114, inner, 44), QColor(40, 50, 80));
+    FormKit::setGradient(strip, QColor(20, 30, 60), QColor(90, 110, 150));
+    QWidget *lens = FormKit::addBox(strip, "shpLente", QRect(6, 6, 32, 32), Qt::white);
+    auto *imgLente = new QLabel(lens);
+    imgLente->setObjectName(QStringLiteral("imgLente"));
+    imgLente->setGeometry(0, 0, 32, 32);
+    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
+    m_txtTrova = new QLineEdit(strip);
+    m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    m_txtTrova->setGeometry(46, 6, inner - 46 - 140, 32);
+    QFont bold = m_txtTrova->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    m_txtTrova->setFont(bold);
+    FormKit::installTextFilter(m_txtTrova);
+    auto *btnTrova = addButton(strip, "btnTrova", QStringLiteral("Trova"), QRect(inner - 130, 6, 124, 32));
+    FormKit::installEnterRing({m_txtTrova, btnTrova});
+    connect(btnTrova, &QPushButton::clicked, this, [this] { ListKit::quickFind(this, m_list, m_txtTrova, &m_lastKey); });
+
+    QWidget *frame = FormKit::addBox(this, "shpLista", QRect(16, 164, inner, 300), QColor(40, 50, 80));
+    FormKit::setGradient(frame, QColor(20, 30, 60), QColor(90, 110, 150));
+    m_lines = new ResultLines(this);
+    m_list = ListKit::makeList(frame, "lstRecords", QRect(4, 4, inner - 8, 292), m_lines);
+    connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && onChosen)
+            onChosen(m_lines->line(index.row()));
+    });
+
+    auto *lblRigo03 = addText(this, "lblRigo03", kDoubleClick, QRect(16, 468, inner, 18));
+    lblRigo03->setStyleSheet(QStringLiteral("color: crimson;"));
+    m_lblTrovate = addText(this, "lblTrovate", QString(), QRect(176, 492, inner - 176 - 166, 18));
+    m_lblTrovate->setStyleSheet(QStringLiteral("color: darkcyan;"));
+    auto *btnChiudi = addButton(this, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 484, 150, 34));
+    auto *btnStampa = addButton(this, "btnStampa", QStringLiteral("Stampa"), QRect(inner - 134, 484, 150, 34));
+    connect(btnChiudi, &QPushButton::clicked, window, &QWidget::close);
+    const Texts printed = texts;
+    connect(btnStampa, &QPushButton::clicked, this, [this, printed] {
+        ListKit::printLines(this, printed.printTitle, m_lines->texts(), printed.printFooter);
+    });
+    setTabOrder(m_txtTrova, m_list);
+    setTabOrder(m_list, btnStampa);
+    setTabOrder(btnStampa, btnTrova);
+    setTabOrder(btnTrova, btnChiudi);
+}
+
+void ResultPanel::resetFind()
+{
+    m_lastKey.clear();
+    m_txtTrova->clear();
 }
 
 namespace ListKit {

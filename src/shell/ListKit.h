@@ -5,10 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QListView;
-class QRect;
-class QWidget;
+class QPushButton;
+
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
 
 // The result lists of the searches and the summary: text lines, each
 // remembering the record it came from, shown in a fixed-pitch font, found
@@ -37,6 +42,42 @@ public:
 
 private:
     QList<Line> m_lines;
+};
+
+// The result panel every list window shows: a banner, how to find a line,
+// the key field with Trova, the list, how to open a line, Chiudi and
+// Stampa. The window gives its lines, its print title and what a
+// double-click does.
+class ResultPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Texts
+    {
+        QString banner;
+        QString printTitle;
+        QString printFooter;
+    };
+    ResultPanel(QWidget *window, const QRect &place, const Texts &texts);
+
+    ResultLines *lines() const { return m_lines; }
+    QListView *list() const { return m_list; }
+    QLineEdit *keyField() const { return m_txtTrova; }
+    // Where a window shows how many lines there are, or nothing else.
+    QLabel *countLabel() const { return m_lblTrovate; }
+
+    // A new list: the last key is forgotten and the key field emptied.
+    void resetFind();
+    // The line double-clicked; the window hands over its record.
+    std::function<void(const ResultLines::Line &line)> onChosen;
+
+private:
+    ResultLines *m_lines;
+    QListView *m_list;
+    QLineEdit *m_txtTrova;
+    QLabel *m_lblTrovate;
+    QString m_lastKey;
 };
 
 namespace ListKit {

@@ -4,8 +4,11 @@
 #include "payers/Carta.h"
 #include "payers/Clienti.h"
 #include "payers/CodFisc.h"
+#include "payers/ExpClienti.h"
 #include "payers/Iban.h"
 #include "payers/PartitaIva.h"
+#include "payers/Ricontatta.h"
+#include "payers/TrovaClienti.h"
 #include "receipts/AnteprimaRic.h"
 #include "receipts/ExpRic.h"
 #include "receipts/Logo.h"
@@ -74,6 +77,9 @@ void Quorvane::createTheOthers()
     m_forms.frmCarta = create<TfrmCarta>();
     m_forms.frmIban = create<TfrmIban>();
     m_forms.frmAllegaCartella = create<TfrmAllegaCartella>();
+    m_forms.frmRicontatta = create<TfrmRicontatta>();
+    m_forms.frmTrovaClienti = create<TfrmTrovaClienti>();
+    m_forms.frmExpClienti = create<TfrmExpClienti>();
 }
 
 template <typename Window>

@@ -451,6 +451,27 @@ private slots:
         QCOMPARE(label("lblPosizione"), QString());
     }
 
+    void followUpListLoadsTheChosenCard()
+    {
+        P ticked = payer(QStringLiteral("Neri Luca"));
+        ticked.Ricontatta = PayerCardRules::kFollowUp;
+        ticked.Questioni = QStringLiteral("preventivo da mandare");
+        write({payer(QStringLiteral("Bianchi")), ticked});
+        UserActions::onNextModal([](QWidget *list) {
+            QCOMPARE(list->objectName(), QStringLiteral("frmRicontatta"));
+            auto *view = UserActions::find<QListView>(list, "lstRecords");
+            QCOMPARE(view->model()->rowCount(), 1);
+            QVERIFY(view->model()->index(0, 0).data().toString().endsWith(QStringLiteral("preventivo da mandare")));
+            const QRect place = view->visualRect(view->model()->index(0, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        });
+        click("cmdRicontatta");
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Neri Luca"));
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+        QVERIFY(UserActions::find<QCheckBox>(m_card, "chkRicontatta")->isChecked());
+    }
+
     void closingShowsTheStartMenuAndShowingClearsTheCard()
     {
         type("txtCliente", QStringLiteral("Verdi"));

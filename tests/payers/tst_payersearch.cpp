@@ -109,6 +109,36 @@ private slots:
         QCOMPARE(partial.damagedBytes, qint64(100));
     }
 
+    // Only a follow-up flag that reads "Sì" once trimmed lists the card.
+    void recontactListFromTheTickedCardsOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = PayerFilePath(dir.path() + QLatin1Char('/'));
+        const QStringList flags = {QStringLiteral("Sì"), QStringLiteral("No"), QString(), QStringLiteral(" Sì "),
+                                   QStringLiteral("si"), QStringLiteral("SÌ"), QStringLiteral("S")};
+        {
+            PayerFile file(path);
+            QVERIFY(file.Open());
+            for (const QString &flag : flags) {
+                P p = card(QStringLiteral("Pagatore ") + flag);
+                p.Ricontatta = flag;
+                p.Questioni = QStringLiteral("richiamare");
+                QVERIFY(file.Append(p));
+            }
+        }
+        const auto found = PayerSearch::SearchToRecontact(path);
+        QCOMPARE(found.outcome, PayerSearch::Result::Complete);
+        QCOMPARE(found.lines.size(), 2);
+        QCOMPARE(found.lines.at(0).record, qint64(1));
+        QCOMPARE(found.lines.at(1).record, qint64(4));
+        QVERIFY(found.lines.at(0).text.endsWith(QStringLiteral("  richiamare")));
+        for (const QString &flag : flags) {
+            P p;
+            p.Ricontatta = flag;
+            QCOMPARE(IsToRecontact(p), flag.trimmed() == QStringLiteral("Sì"));
+        }
+    }
+
     void missingFileIsCreatedEmptyAndUnreadableOneFails()
     {
         QTemporaryDir dir;

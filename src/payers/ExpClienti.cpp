@@ -1,0 +1,258 @@
+#include "payers/ExpClienti.h"
+
+#include "archive/ArchiveFiles.h"
+#include "payers/PayerExport.h"
+#include "payers/PayerGridModel.h"
+#include "shell/Artwork.h"
+#include "shell/FormKit.h"
+#include "shell/Guida.h"
+#include "shell/Messages.h"
+#include "shell/OpenURL.h"
+#include "shell/PictureButton.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QTableView>
+
+namespace {
+constexpr int kWidth = 862;
+constexpr int kHeight = 560;
+constexpr int kRowHeight = 21;
+constexpr int kBandWidth = 821;
+
+const QColor kLightGrey(212, 208, 200);
+const QColor kSlateBlue(106, 90, 205);
+const QColor kTitleBlue(20, 60, 130);
+
+const QString kExportAsk = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kExportDone = QStringLiteral(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExportFailed = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
+    "aperto.");
+// A grid that is not the whole file is never written out as if it were.
+const QString kExportRefused = QStringLiteral(
+    "Attenzione: l'archivio dei Pagatori non è stato letto per intero, quindi la griglia non contiene tutte le "
+    "schede.\n\r\n\rL'esportazione non è stata eseguita.");
+QString partialRecordNote(qint64 bytes, qint64 cards)
+{
+    return QStringLiteral("Attenzione: l'archivio dei Pagatori termina con una scheda incompleta (%1 byte), che non "
+                          "è mostrata nella griglia.\n\r\n\rSchede complete mostrate: %2. L'archivio non può essere "
+                          "esportato finché la scheda incompleta non viene sovrascritta o rimossa.")
+        .arg(bytes)
+        .arg(cards);
+}
+
+const QString kHelpTitle = QStringLiteral("Esportazione archivio Pagatori in Microsoft Excel.");
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Il pulsante Esporta archivio consente di esportare i dati anagrafici di tutti i Pagatori in un "
+               "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di "
+               "gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona "
+                         "di Excel. Questa operazione crea in tempo reale un file in")
+        + QStringLiteral(" formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
+                         "rispondendo affermativamente al messaggio di domanda che appare.")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un "
+                         "nome qualsiasi.");
+}
+
+// A sheet with rows and columns and a green "X" badge, the usual sign of a spreadsheet.
+QPixmap spreadsheetIcon(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet(width * 0.3, height * 0.08, width * 0.64, height * 0.84);
+    p.setPen(QPen(QColor(16, 110, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setPen(QPen(QColor(16, 110, 60, 140), 1));
+    for (int i = 1; i < 5; ++i)
+        p.drawLine(QPointF(sheet.left(), sheet.top() + sheet.height() * i / 5),
+                   QPointF(sheet.right(), sheet.top() + sheet.height() * i / 5));
+    p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
+    const QRectF badge(width * 0.04, height * 0.26, width * 0.52, height * 0.48);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(16, 124, 65));
+    p.drawRoundedRect(badge, 3, 3);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(qRound(height * 0.34));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, QStringLiteral("X"));
+    return pixmap;
+}
+
+// A hand whose forefinger points right, at the export button.
+QPixmap pointingHand(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 80, 40), 1.5));
+    p.setBrush(QColor(250, 215, 170));
+    const qreal w = width;
+    const qreal h = height;
+    p.drawRoundedRect(QRectF(w * 0.08, h * 0.3, w * 0.42, h * 0.55), 6, 6);
+    p.drawRoundedRect(QRectF(w * 0.4, h * 0.3, w * 0.56, h * 0.16), 4, 4);
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(w * 0.4, h * (0.47 + i * 0.13), w * 0.17, h * 0.12), 3, 3);
+    p.setBrush(QColor(70, 110, 170));
+    p.drawRect(QRectF(0, h * 0.35, w * 0.1, h * 0.45));
+    return pixmap;
+}
+
+} // namespace
+
+TfrmExpClienti::TfrmExpClienti(const AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("frmExpClienti"));
+    setWindowTitle(QStringLiteral(" Esporta archivio Pagatori in Microsoft Excel"));
+    FormKit::makeFixedDialog(this, kWidth, kHeight);
+    setAutoFillBackground(true);
+    setPalette(QPalette(kLightGrey));
+
+    QWidget *panContainer = FormKit::addBox(this, "panContainer", QRect(12, 13, 837, 533), kLightGrey);
+    QWidget *shpSfondo = FormKit::addBox(panContainer, "shpSfondo", QRect(8, 8, kBandWidth, 65), Qt::white);
+
+    auto *imgLogo = new QLabel(shpSfondo);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(5, 5, 505, 55);
+    imgLogo->setPixmap(Artwork::band(505, 55, QStringLiteral("ESPORTAZIONE IN EXCEL"), kTitleBlue, Qt::white, 20));
+
+    auto *icoHand = new QLabel(shpSfondo);
+    icoHand->setObjectName(QStringLiteral("icoHand"));
+    icoHand->setGeometry(560, 12, 60, 42);
+    icoHand->setPixmap(pointingHand(60, 42));
+
+    auto *cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), spreadsheetIcon(49, 50), shpSfondo);
+    cmdEsporta->setGeometry(626, 7, 49, 50);
+    auto *cmdGuida = new PictureButton(QStringLiteral("cmdGuida"), Artwork::icon(Artwork::Icon::Question, 44, 44),
+                                       shpSfondo);
+    cmdGuida->setGeometry(700, 10, 44, 44);
+    auto *cmdEsci = new PictureButton(QStringLiteral("cmdEsci"), Artwork::icon(Artwork::Icon::Exit, 44, 44),
+                                      shpSfondo);
+    cmdEsci->setGeometry(765, 10, 44, 44);
+
+    // The grid reads the file as it scrolls: the payer file can hold far
+    // too many cards to keep as cells.
+    m_records = new PayerGridModel(this);
+    m_grdRecords = new QTableView(panContainer);
+    m_grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    m_grdRecords->setModel(m_records);
+    m_grdRecords->setGeometry(8, 81, kBandWidth, 409);
+    m_grdRecords->setAlternatingRowColors(true);
+    m_grdRecords->verticalHeader()->hide();
+    m_grdRecords->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    m_grdRecords->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const QList<PayerExport::GridColumn> &columns = PayerExport::GridColumns();
+    for (int column = 0; column < columns.size(); ++column)
+        m_grdRecords->setColumnWidth(column, columns.at(column).width);
+
+    QWidget *shpInfo = FormKit::addBox(panContainer, "shpInfo", QRect(8, 498, kBandWidth, 32), kSlateBlue);
+    m_panInfo = new QLabel(QStringLiteral("Esportazione archivio in Microsoft Excel."), shpInfo);
+    m_panInfo->setObjectName(QStringLiteral("panInfo"));
+    m_panInfo->setGeometry(8, 0, kBandWidth - 16, 32);
+    QFont infoFont = m_panInfo->font();
+    infoFont.setPointSize(12);
+    m_panInfo->setFont(infoFont);
+    m_panInfo->setStyleSheet(QStringLiteral("color: white;"));
+
+    connect(cmdEsporta, &PictureButton::clicked, this, &TfrmExpClienti::cmdEsportaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &TfrmExpClienti::cmdGuidaClick);
+    connect(cmdEsci, &PictureButton::clicked, this, &QWidget::close);
+    // The model finds a failure while the view paints; the box waits until it is done.
+    connect(m_records, &PayerGridModel::readFailed, this, &TfrmExpClienti::reportReadFailure, Qt::QueuedConnection);
+
+    for (QWidget *background : {static_cast<QWidget *>(this), shpSfondo, shpInfo,
+                                static_cast<QWidget *>(m_grdRecords), m_grdRecords->viewport()})
+        FormKit::installHoverTexts(m_panInfo, background, {});
+    FormKit::installHoverTexts(m_panInfo, panContainer,
+                               {{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+                                {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                                {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
+}
+
+void TfrmExpClienti::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmExpClienti::FormShow()
+{
+    m_readFailureShown = false;
+    m_records->Load(PayerFilePath(m_context.folder.path()));
+    // Told once the window is on the screen, over the grid it concerns.
+    if (m_records->loaded() != PayerExport::Loaded::Complete)
+        QMetaObject::invokeMethod(this, &TfrmExpClienti::reportLoad, Qt::QueuedConnection);
+}
+
+void TfrmExpClienti::reportLoad()
+{
+    switch (m_records->loaded()) {
+    case PayerExport::Loaded::Complete:
+        return;
+    case PayerExport::Loaded::NotOpened:
+    case PayerExport::Loaded::ReadFailed:
+        reportReadFailure();
+        return;
+    case PayerExport::Loaded::PartialRecord:
+        Messages::Warning(this, partialRecordNote(m_records->trailingBytes(), m_records->recordCount()));
+        return;
+    }
+}
+
+void TfrmExpClienti::reportReadFailure()
+{
+    if (m_readFailureShown)
+        return;
+    m_readFailureShown = true;
+    Messages::Error(this, Messages::kArchiveFailure);
+}
+
+void TfrmExpClienti::cmdEsportaClick()
+{
+    if (m_records->loaded() != PayerExport::Loaded::Complete) {
+        Messages::Warning(this, kExportRefused);
+        return;
+    }
+    if (!Messages::Ask(this, kExportAsk))
+        return;
+    const QString path = m_context.folder.file(QStringLiteral("Pagatori.xls"));
+    switch (ExportPayers(path, *m_records)) {
+    case PayerExport::Outcome::Written:
+        if (Messages::Ask(this, kExportDone))
+            TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+        return;
+    case PayerExport::Outcome::GridIncomplete:
+        Messages::Warning(this, kExportRefused);
+        return;
+    case PayerExport::Outcome::FileFailed:
+        Messages::Error(this, Messages::kArchiveFailure);
+        return;
+    case PayerExport::Outcome::SheetFailed:
+        Messages::Plain(this, kExportFailed);
+        return;
+    }
+}
+
+void TfrmExpClienti::cmdGuidaClick()
+{
+    ShowHelp(m_context, this, kHelpTitle, helpText());
+}

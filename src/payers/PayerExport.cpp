@@ -1,0 +1,259 @@
+#include "payers/PayerExport.h"
+
+#include "payers/PayerGridModel.h"
+
+#include "archive/RecordFile.h"
+#include "archive/Spreadsheet.h"
+#include "archive/TextRules.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kSheetName = QStringLiteral("Riepilogo Pagatori");
+
+QList<SpreadsheetColumn> sheetHeader()
+{
+    QList<SpreadsheetColumn> header;
+    for (const PayerExport::GridColumn &column : PayerExport::GridColumns()) {
+        if (column.sheetWidth > 0)
+            header.append({column.sheetTitle, column.sheetWidth});
+    }
+    return header;
+}
+
+QStringList sheetRow(const QStringList &gridRow)
+{
+    const QList<PayerExport::GridColumn> &grid = PayerExport::GridColumns();
+    QStringList row;
+    row.reserve(grid.size());
+    for (qsizetype column = 0; column < grid.size(); ++column) {
+        if (grid.at(column).sheetWidth > 0)
+            row.append(TextRules::Trim(gridRow.value(column)));
+    }
+    return row;
+}
+
+// Where a field lies in a stored card: its length byte and its width.
+struct FieldPlace
+{
+    qsizetype offset = -1;
+    int width = 0;
+};
+
+// Found by encoding a card that holds only this field, filled to its width:
+// its length byte is the record's first byte that is not zero. So the
+// export reads the fields exactly where TSchedaPagatore puts them.
+FieldPlace placeOf(QString TSchedaPagatore::*field)
+{
+    if (!field)
+        return {};
+    TSchedaPagatore probe;
+    probe.*field = QString(256, u'x');
+    const QByteArray bytes = probe.encode();
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if (bytes.at(at) != 0)
+            return {at, static_cast<unsigned char>(bytes.at(at))};
+    }
+    Q_UNREACHABLE();
+}
+
+// The field's text as the grid shows it, still in Windows-1252: no more than
+// the width, without the bytes of 0x20 and below at both ends (in the code
+// page only those bytes are such characters).
+QByteArrayView storedText(QByteArrayView record, FieldPlace place)
+{
+    const char *field = record.data() + place.offset;
+    const char *begin = field + 1;
+    const char *end = begin + qMin(int(static_cast<unsigned char>(field[0])), place.width);
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20)
+        --end;
+    return QByteArrayView(begin, end - begin);
+}
+
+struct ColumnPlaces
+{
+    FieldPlace field;
+    FieldPlace province;
+};
+
+const QList<ColumnPlaces> &columnPlaces()
+{
+    static const QList<ColumnPlaces> places = [] {
+        QList<ColumnPlaces> found;
+        for (const PayerExport::GridColumn &column : PayerExport::GridColumns())
+            found.append({placeOf(column.field), placeOf(column.province)});
+        return found;
+    }();
+    return places;
+}
+
+} // namespace
+
+namespace PayerExport {
+
+const QList<GridColumn> &GridColumns()
+{
+    using P = TSchedaPagatore;
+    static const QList<GridColumn> columns = {
+        {"colNum", QStringLiteral("N."), 60, false, {}, 0, nullptr, nullptr},
+        {"colCliente", QStringLiteral("Cognome e nome Pagatore"), 250, false,
+         QStringLiteral("Cognome e nome Pagatore"), 250, &P::Cliente, nullptr},
+        {"colEstremi", QStringLiteral("Dati identificativi"), 300, false, QStringLiteral("Dati identificativi"), 300,
+         &P::Estremi, nullptr},
+        {"colDataNasc", QStringLiteral("Data di nascita"), 120, false, QStringLiteral("Data di nascita"), 200,
+         &P::DataNasc, nullptr},
+        {"colComuneNasc", QStringLiteral("Comune / Stato estero di nascita"), 250, false,
+         QStringLiteral("Comune di nascita"), 250, &P::ComuneNasc, &P::ProvNasc},
+        {"colRecapito", QStringLiteral("Recapito preferenziale"), 200, false, QStringLiteral("Recapito preferenziale"),
+         250, &P::Recapito, nullptr},
+        {"colIndirizzoRes", QStringLiteral("Indirizzo di residenza"), 250, false,
+         QStringLiteral("Indirizzo di residenza"), 300, &P::IndirizzoRes, nullptr},
+        {"colComuneRes", QStringLiteral("Comune di residenza"), 250, true, QStringLiteral("Comune di residenza"), 250,
+         &P::ComuneRes, &P::ProvRes},
+        {"colTelCasa", QStringLiteral("Tel. casa"), 200, false, QStringLiteral("Tel. casa"), 250, &P::TelCasa, nullptr},
+        {"colTelUff", QStringLiteral("Tel. ufficio"), 200, false, QStringLiteral("Tel. ufficio"), 250, &P::TelUff,
+         nullptr},
+        {"colTelCel", QStringLiteral("Tel. cellulare"), 200, false, QStringLiteral("Tel. cellulare"), 250, &P::TelCel,
+         nullptr},
+        {"colFax", QStringLiteral("Fax"), 200, false, QStringLiteral("Fax"), 250, &P::Fax, nullptr},
+        {"colEmail", QStringLiteral("E-mail"), 250, false, QStringLiteral("E-mail"), 250, &P::Email, nullptr},
+        {"colCodFisc", QStringLiteral("Codice fiscale"), 150, false, QStringLiteral("Codice fiscale"), 250,
+         &P::CodFisc, nullptr},
+        {"colPartitaIva", QStringLiteral("Partita IVA"), 150, true, QStringLiteral("Partita IVA"), 250,
+         &P::PartitaIva, nullptr},
+        {"colCarta", QStringLiteral("Carta di credito n."), 250, false, QStringLiteral("Carta di credito n."), 300,
+         &P::Carta, nullptr},
+        {"colScadeCarta", QStringLiteral("Scadenza"), 160, true, QStringLiteral("Scadenza"), 150, &P::ScadeCarta,
+         nullptr},
+        {"colIban", QStringLiteral("IBAN"), 250, true, QStringLiteral("IBAN"), 300, &P::Iban, nullptr},
+        {"colDocumento", QStringLiteral("Estremi documento"), 280, true, QStringLiteral("Estremi documento"), 280,
+         &P::Documento, nullptr},
+        {"colOccupazione", QStringLiteral("Causale pagamento (rigo 1)"), 250, true,
+         QStringLiteral("Causale pagamento (rigo 1)"), 250, &P::CausaleRigo1, nullptr},
+        {"colCivile", QStringLiteral("Causale pagamento (rigo 2)"), 250, false,
+         QStringLiteral("Causale pagamento (rigo 2)"), 250, &P::CausaleRigo2, nullptr},
+        {"colTitoli", QStringLiteral("Titoli e qualifiche"), 280, true, QStringLiteral("Titoli e qualifiche"), 280,
+         &P::Titoli, nullptr},
+        {"colProdotti", QStringLiteral("Prodotti e servizi di interesse"), 300, false,
+         QStringLiteral("Prodotti e servizi di interesse"), 300, &P::Prodotti, nullptr},
+        {"colZona", QStringLiteral("Zona di appartenenza"), 250, false, QStringLiteral("Zona di appartenenza"), 250,
+         &P::Zona, nullptr},
+        {"colQuestioni", QStringLiteral("Questioni in sospeso"), 300, true, QStringLiteral("Questioni in sospeso"),
+         300, &P::Questioni, nullptr},
+        {"colNote", QStringLiteral("Note"), 350, false, QStringLiteral("Note"), 300, &P::Note, nullptr},
+    };
+    return columns;
+}
+
+} // namespace PayerExport
+
+QList<QStringList> LoadPayerGrid(const QString &payerFilePath, PayerExport::Loaded *loaded)
+{
+    PayerGridModel grid;
+    grid.Load(payerFilePath);
+    QList<QStringList> rows;
+    rows.reserve(grid.rowCount());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        cells.reserve(PayerGridModel::ColumnCount);
+        for (int column = 0; column < PayerGridModel::ColumnCount; ++column)
+            cells.append(grid.cell(row, column));
+        rows.append(cells);
+    }
+    if (loaded)
+        *loaded = grid.loaded();
+    return rows;
+}
+
+bool ExportPayers(const QString &xlsPath, const QList<QStringList> &gridRows, QString *error)
+{
+    QList<QStringList> rows;
+    rows.reserve(gridRows.size());
+    for (const QStringList &gridRow : gridRows)
+        rows.append(sheetRow(gridRow));
+    return WriteSpreadsheetFile(xlsPath, kSheetName, sheetHeader(), rows, error);
+}
+
+PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &grid, QString *error)
+{
+    using PayerExport::Outcome;
+    if (grid.loaded() != PayerExport::Loaded::Complete) {
+        if (error)
+            *error = QStringLiteral("The grid does not hold the whole payer file");
+        return Outcome::GridIncomplete;
+    }
+    const QList<PayerExport::GridColumn> &columns = PayerExport::GridColumns();
+    const QList<ColumnPlaces> &places = columnPlaces();
+
+    SpreadsheetWriter writer(xlsPath);
+    const int rows = grid.rowCount();
+    int row = 0;
+    // A town and its province make one cell: two stored texts and a blank.
+    char joined[2 * 256 + 1];
+    // The stored texts go from the record to the file without being decoded
+    // (both are Windows-1252): the file is written in about the time it
+    // takes to read it.
+    const auto writeRow = [&](QByteArrayView record) {
+        writer.StartRow();
+        for (int column = 0; column < columns.size(); ++column) {
+            if (columns.at(column).sheetWidth == 0)
+                continue;
+            if (const QString *typed = grid.typedText(row, column)) {
+                writer.AddCell(TextRules::Trim(*typed));
+            } else if (record.isNull()) {
+                writer.AddCell(QStringView());
+            } else if (places.at(column).province.offset < 0) {
+                writer.AddEncodedCell(storedText(record, places.at(column).field));
+            } else {
+                // Both parts are trimmed already, so the blank stays only between two texts.
+                const QByteArrayView town = storedText(record, places.at(column).field);
+                const QByteArrayView province = storedText(record, places.at(column).province);
+                char *end = std::copy(town.begin(), town.end(), joined);
+                if (!town.isEmpty() && !province.isEmpty())
+                    *end++ = ' ';
+                end = std::copy(province.begin(), province.end(), end);
+                writer.AddEncodedCell(QByteArrayView(joined, end - joined));
+            }
+        }
+        ++row;
+        return writer.EndRow();
+    };
+
+    bool written = writer.Begin(kSheetName, sheetHeader());
+    Outcome failure = Outcome::SheetFailed;
+    QString reason;
+    if (written && grid.recordCount() > 0) {
+        RecordFile file(grid.payerFilePath(), TSchedaPagatore::Size);
+        const bool read = file.Open() && file.Scan([&](qint64, QByteArrayView record) {
+            if (row >= rows)
+                return false;
+            written = writeRow(record);
+            return written;
+        });
+        if (!read) {
+            failure = Outcome::FileFailed;
+            reason = file.errorString();
+            written = false;
+        } else if (written && row < rows) {
+            // The file lost cards since the grid counted them: their rows would go out empty.
+            failure = Outcome::FileFailed;
+            reason = QStringLiteral("%1 holds %2 whole records of the %3 in the grid")
+                         .arg(grid.payerFilePath())
+                         .arg(row)
+                         .arg(rows);
+            written = false;
+        }
+    }
+    // Rows without a card (the 10 of an empty file) hold only what was typed.
+    while (written && row < rows)
+        written = writeRow(QByteArrayView());
+    written = written && writer.Finish();
+    if (written)
+        return Outcome::Written;
+    if (error)
+        *error = reason.isEmpty() ? writer.errorString() : reason;
+    return failure;
+}

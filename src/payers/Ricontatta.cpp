@@ -1,0 +1,78 @@
+#include "payers/Ricontatta.h"
+
+#include "archive/ArchiveFiles.h"
+#include "archive/TextRules.h"
+#include "payers/PayerSearch.h"
+#include "payers/PayerTexts.h"
+#include "shell/FormKit.h"
+#include "shell/ListKit.h"
+#include "shell/Messages.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+TfrmRicontatta::TfrmRicontatta(const AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("frmRicontatta"));
+    setWindowTitle(PayerTexts::kRecontactCaption);
+    FormKit::makeFixedDialog(this, 862, 560);
+    FormKit::centreOnOwner(this, nullptr);
+    FormKit::setGradient(this, Qt::black, Qt::white);
+    m_results = new ResultPanel(this, QRect(14, 16, 833, 529),
+                                {QStringLiteral("Pagatori da ricontattare"),
+                                 QStringLiteral("Riepilogo Pagatori da ricontattare"),
+                                 QStringLiteral("Stampa eseguita in data [DATE]")});
+    m_results->onChosen = [this](const ResultLines::Line &line) { lstRecordsDblClick(line.record, line.text); };
+}
+
+void TfrmRicontatta::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmRicontatta::FormShow()
+{
+    m_results->resetFind();
+    const PayerSearch::Result found = PayerSearch::SearchToRecontact(PayerFilePath(m_context.folder.path()));
+    QList<ResultLines::Line> lines;
+    for (const PayerSearch::Line &line : found.lines)
+        lines.append({line.text, line.record});
+    m_results->lines()->setLines(std::move(lines), true);
+    m_results->keyField()->setFocus(Qt::OtherFocusReason);
+    // A list is never shown as complete when it is not.
+    if (found.outcome == PayerSearch::Result::Failed)
+        Messages::Error(this, Messages::kArchiveFailure);
+    else if (found.outcome == PayerSearch::Result::Incomplete)
+        Messages::Warning(this, PayerTexts::kDamagedFile);
+}
+
+void TfrmRicontatta::closeEvent(QCloseEvent *event)
+{
+    m_results->lines()->setLines({}, false);
+    QDialog::closeEvent(event);
+}
+
+void TfrmRicontatta::lstRecordsDblClick(qint64 record, const QString &line)
+{
+    // One read of the card the line came from, checked against the line.
+    PayerFile file(PayerFilePath(m_context.folder.path()));
+    TSchedaPagatore card;
+    if (!file.Open() || !file.Read(record, &card)) {
+        Messages::Error(this, Messages::kArchiveFailure);
+        return;
+    }
+    file.Close();
+    if (TextRules::Trim(RecontactListLine(card)) != TextRules::Trim(line)) {
+        Messages::Warning(this, PayerTexts::kCardChanged);
+        return;
+    }
+    if (m_handOver)
+        m_handOver(card, record);
+    close();
+}
