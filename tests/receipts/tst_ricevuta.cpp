@@ -606,9 +606,13 @@ private slots:
         payer.Estremi = QStringLiteral("Via Po 3, Torino");
         payer.CausaleRigo1 = QStringLiteral("Quota associativa");
         payer.CausaleRigo2 = QStringLiteral("anno 2026");
+        // An earlier card gives the very same line: the one chosen is the one imported.
+        TSchedaPagatore twin = payer;
+        twin.Estremi = QStringLiteral("Corso Francia 10, Torino");
         {
             PayerFile file(PayerFilePath(m_dir->path() + QLatin1Char('/')));
             QVERIFY(file.Open());
+            QVERIFY(file.Append(twin));
             QVERIFY(file.Append(payer));
         }
         openYear();
@@ -617,7 +621,8 @@ private slots:
             QCOMPARE(search->findChild<QLabel *>(QStringLiteral("lblMemory"))->text(), QStringLiteral("ricevuta"));
             UserActions::click(search, "btnCerca");
             auto *list = UserActions::find<QListView>(search, "lstRecords");
-            const QRect place = list->visualRect(list->model()->index(0, 0));
+            QCOMPARE(list->model()->rowCount(), 2);
+            const QRect place = list->visualRect(list->model()->index(1, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
         });
