@@ -100,29 +100,31 @@ ResultPanel::ResultPanel(QWidget *window, const QRect &place, const Texts &texts
     addText(this, "lblRigo01", kFindHow, QRect(16, 70, inner, 20));
     addText(this, "lblRigo02", kFindAgain, QRect(16, 90, inner, 20));
 
+    // The dark strip and frame lie behind the controls, which keep the
+    // ordinary colours of a field and a list.
     QWidget *strip = FormKit::addBox(this, "shpSfondo", QRect(16, 114, inner, 44), QColor(40, 50, 80));
     FormKit::setGradient(strip, QColor(20, 30, 60), QColor(90, 110, 150));
-    QWidget *lens = FormKit::addBox(strip, "shpLente", QRect(6, 6, 32, 32), Qt::white);
+    QWidget *lens = FormKit::addBox(this, "shpLente", QRect(22, 120, 32, 32), Qt::white);
     auto *imgLente = new QLabel(lens);
     imgLente->setObjectName(QStringLiteral("imgLente"));
     imgLente->setGeometry(0, 0, 32, 32);
     imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
-    m_txtTrova = new QLineEdit(strip);
+    m_txtTrova = new QLineEdit(this);
     m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    m_txtTrova->setGeometry(46, 6, inner - 46 - 140, 32);
+    m_txtTrova->setGeometry(62, 120, inner - 46 - 140, 32);
     QFont bold = m_txtTrova->font();
     bold.setBold(true);
     bold.setPointSize(12);
     m_txtTrova->setFont(bold);
     FormKit::installTextFilter(m_txtTrova);
-    auto *btnTrova = addButton(strip, "btnTrova", QStringLiteral("Trova"), QRect(inner - 130, 6, 124, 32));
+    auto *btnTrova = addButton(this, "btnTrova", QStringLiteral("Trova"), QRect(16 + inner - 130, 120, 124, 32));
     FormKit::installEnterRing({m_txtTrova, btnTrova});
     connect(btnTrova, &QPushButton::clicked, this, [this] { ListKit::quickFind(this, m_list, m_txtTrova, &m_lastKey); });
 
     QWidget *frame = FormKit::addBox(this, "shpLista", QRect(16, 164, inner, 300), QColor(40, 50, 80));
     FormKit::setGradient(frame, QColor(20, 30, 60), QColor(90, 110, 150));
     m_lines = new ResultLines(this);
-    m_list = ListKit::makeList(frame, "lstRecords", QRect(4, 4, inner - 8, 292), m_lines);
+    m_list = ListKit::makeList(this, "lstRecords", QRect(20, 168, inner - 8, 292), m_lines);
     connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && onChosen)
             onChosen(m_lines->line(index.row()));
@@ -168,6 +170,11 @@ QListView *makeList(QWidget *parent, const char *name, const QRect &place, Resul
     QFont font(QStringLiteral("Courier New"), 12);
     font.setStyleHint(QFont::TypeWriter);
     list->setFont(font);
+    // Black lines on white, whatever the window around it looks like.
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    list->setPalette(palette);
     return list;
 }
 
