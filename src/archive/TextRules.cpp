@@ -35,6 +35,22 @@ QString LowerCase(const QString &text)
     return result;
 }
 
+bool ContainsFolded(QStringView text, QStringView loweredKey)
+{
+    const auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c; };
+    const qsizetype n = loweredKey.size();
+    if (n == 0 || n > text.size())
+        return n == 0;
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype i = 0;
+        while (i < n && lower(text[at + i].unicode()) == loweredKey[i].unicode())
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
 QString StorableText(const QString &text, QString *refused)
 {
     QString result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // The program's own text rules, shared by every file and window: trimming
 // drops every character of code 0x20 or below, and case changes touch only
@@ -10,6 +11,9 @@ namespace TextRules {
 QString Trim(const QString &text);
 QString Capitals(const QString &text);
 QString LowerCase(const QString &text);
+// Whether text holds key once A-Z of text are lowered; key is given lowered.
+// Compares in place, without copying text.
+bool ContainsFolded(QStringView text, QStringView loweredKey);
 
 // What a text field keeps of typed or pasted text: a line break (CR, LF or
 // CR LF) becomes one blank, other control characters are dropped, and so is

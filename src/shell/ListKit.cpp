@@ -51,13 +51,34 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 
 } // namespace
 
+namespace {
+
+// Alphabetical order without regard to case. Lines of one payer share long
+// equal beginnings, so equal characters are passed over before any folding.
+bool before(const QString &a, const QString &b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar x = a.at(i);
+        const QChar y = b.at(i);
+        if (x == y)
+            continue;
+        if (x.isSurrogate() || y.isSurrogate())
+            return QStringView(a).mid(i).compare(QStringView(b).mid(i), Qt::CaseInsensitive) < 0;
+        const char16_t fx = x.toCaseFolded().unicode();
+        const char16_t fy = y.toCaseFolded().unicode();
+        if (fx != fy)
+            return fx < fy;
+    }
+    return a.size() < b.size();
+}
+
+} // namespace
+
 void ResultLines::setLines(QList<Line> lines, bool sorted)
 {
-    if (sorted) {
-        std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
-            return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
-        });
-    }
+    if (sorted)
+        std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return before(a.text, b.text); });
     beginResetModel();
     m_lines = std::move(lines);
     endResetModel();

@@ -10,7 +10,7 @@ QuickFindResult QuickFind(int count, const std::function<QString(int)> &line, in
     if (selected < 0 || selected >= count)
         selected = 0;
     const QString key = TextRules::LowerCase(typedKey);
-    const auto holds = [&](int i) { return !key.isEmpty() && TextRules::LowerCase(line(i)).contains(key); };
+    const auto holds = [&](int i) { return !key.isEmpty() && TextRules::ContainsFolded(line(i), key); };
 
     const bool sameKey = key == *lastKey;
     *lastKey = key;
