@@ -128,6 +128,15 @@ Result SearchToRecontact(const QString &payerFile)
         RecontactListLine);
 }
 
+Reread ReadListedCard(const QString &payerFile, qint64 record, const QString &line,
+                      QString (*lineOf)(const TSchedaPagatore &), TSchedaPagatore *card)
+{
+    PayerFile file(payerFile);
+    if (!file.Open() || !file.Read(record, card))
+        return Reread::Failed;
+    return TextRules::Trim(lineOf(*card)) == TextRules::Trim(line) ? Reread::Same : Reread::Changed;
+}
+
 } // namespace PayerSearch
 
 bool MatchesFilters(const PayerSearch::Filters &filters, const TSchedaPagatore &record)

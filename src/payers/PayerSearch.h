@@ -67,6 +67,12 @@ Result Search(const QString &payerFile, const Filters &filters);
 // Search gives them.
 Result SearchToRecontact(const QString &payerFile);
 
+// Reads back the card a list line came from: one read of its record, which
+// must still give the same line (the file may have changed since).
+enum class Reread { Same, Changed, Failed };
+Reread ReadListedCard(const QString &payerFile, qint64 record, const QString &line,
+                      QString (*lineOf)(const TSchedaPagatore &), TSchedaPagatore *card);
+
 } // namespace PayerSearch
 
 // Whether a card is listed by the ten filters.

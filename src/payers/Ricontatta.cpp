@@ -61,16 +61,16 @@ void TfrmRicontatta::closeEvent(QCloseEvent *event)
 void TfrmRicontatta::lstRecordsDblClick(qint64 record, const QString &line)
 {
     // One read of the card the line came from, checked against the line.
-    PayerFile file(PayerFilePath(m_context.folder.path()));
     TSchedaPagatore card;
-    if (!file.Open() || !file.Read(record, &card)) {
+    switch (PayerSearch::ReadListedCard(PayerFilePath(m_context.folder.path()), record, line, RecontactListLine, &card)) {
+    case PayerSearch::Reread::Failed:
         Messages::Error(this, Messages::kArchiveFailure);
         return;
-    }
-    file.Close();
-    if (TextRules::Trim(RecontactListLine(card)) != TextRules::Trim(line)) {
+    case PayerSearch::Reread::Changed:
         Messages::Warning(this, PayerTexts::kCardChanged);
         return;
+    case PayerSearch::Reread::Same:
+        break;
     }
     if (m_handOver)
         m_handOver(card, record);

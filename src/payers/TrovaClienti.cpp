@@ -166,16 +166,16 @@ void TfrmTrovaClienti::lstRecordsDblClick(qint64 record, const QString &line)
 {
     // The line keeps the number of its card: one read, and the card is the
     // one the user chose even when another card gives the same line.
-    PayerFile file(PayerFilePath(m_context.folder.path()));
     TSchedaPagatore card;
-    if (!file.Open() || !file.Read(record, &card)) {
+    switch (PayerSearch::ReadListedCard(PayerFilePath(m_context.folder.path()), record, line, PayerListLine, &card)) {
+    case PayerSearch::Reread::Failed:
         Messages::Error(this, Messages::kArchiveFailure);
         return;
-    }
-    file.Close();
-    if (TextRules::Trim(PayerListLine(card)) != TextRules::Trim(line)) {
+    case PayerSearch::Reread::Changed:
         Messages::Warning(this, PayerTexts::kCardChanged);
         return;
+    case PayerSearch::Reread::Same:
+        break;
     }
     const QString caller = TextRules::Trim(m_lblMemory->text());
     if (m_handOver && (caller == QLatin1String("clienti") || caller == QLatin1String("ricevuta")))
