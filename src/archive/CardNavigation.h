@@ -71,6 +71,19 @@ Result<Record> Duplicate(const QString &path)
     return result;
 }
 
+// Record number of the file, for a card chosen elsewhere (a search).
+template <typename Record>
+Result<Record> Load(const QString &path, qint64 number)
+{
+    TypedRecordFile<Record> file(path);
+    Result<Record> result;
+    if (!file.Open() || !file.Read(number, &result.record))
+        return failed(file);
+    result.outcome = Outcome::Load;
+    result.number = number;
+    return result;
+}
+
 // Browsing from position: the two ends do nothing and say nothing, and a
 // new card goes to the first record whichever way the user browses.
 template <typename Record>

@@ -88,11 +88,8 @@ bool RecordFile::Read(qint64 number, QByteArray *record)
     FileLock lock(m_file, FileLock::Shared);
     if (!lock.locked())
         return fail(what, lock.error());
-    qint64 count = 0;
-    if (!countRecords(what, &count))
+    if (!checkNumber(what, number))
         return false;
-    if (number < 1 || number > count)
-        return fail(what, QStringLiteral("the file holds %1 records").arg(count));
     QByteArray bytes(m_recordSize, Qt::Uninitialized);
     const qint64 got = readAt((number - 1) * m_recordSize, bytes.data(), m_recordSize);
     if (got < 0)
@@ -112,12 +109,7 @@ bool RecordFile::Overwrite(qint64 number, QByteArrayView record)
     FileLock lock(m_file, FileLock::Exclusive);
     if (!lock.locked())
         return fail(what, lock.error());
-    qint64 count = 0;
-    if (!countRecords(what, &count))
-        return false;
-    if (number < 1 || number > count)
-        return fail(what, QStringLiteral("the file holds %1 records").arg(count));
-    return writeRecord(what, number - 1, record);
+    return checkNumber(what, number) && writeRecord(what, number - 1, record);
 }
 
 bool RecordFile::Append(QByteArrayView record, qint64 *number)
@@ -191,6 +183,14 @@ bool RecordFile::checkRecordSize(const QString &what, QByteArrayView record)
         || fail(what, QStringLiteral("a record of %1 bytes instead of %2")
                           .arg(record.size())
                           .arg(m_recordSize));
+}
+
+bool RecordFile::checkNumber(const QString &what, qint64 number)
+{
+    qint64 count = 0;
+    if (!countRecords(what, &count))
+        return false;
+    return (number >= 1 && number <= count) || fail(what, QStringLiteral("the file holds %1 records").arg(count));
 }
 
 bool RecordFile::countRecords(const QString &what, qint64 *count)

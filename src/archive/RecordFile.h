@@ -56,6 +56,8 @@ private:
     bool checkOpen(const QString &what);
     bool checkRecordSize(const QString &what, QByteArrayView record);
     bool countRecords(const QString &what, qint64 *count);
+    // number is that of a whole record of the file as it is now.
+    bool checkNumber(const QString &what, qint64 number);
     bool writeRecord(const QString &what, qint64 index, QByteArrayView record);
     qint64 readAt(qint64 offset, char *data, qint64 size);
 

@@ -283,15 +283,13 @@ void TfrmClienti::showCard(const TSchedaPagatore &record, qint64 number)
 
 bool TfrmClienti::LoadCard(qint64 number)
 {
-    PayerFile file(payerFile());
-    TSchedaPagatore record;
     // The record is read whole before any control changes.
-    if (!file.Open() || !file.Read(number, &record)) {
+    const auto loaded = CardNavigation::Load<P>(payerFile(), number);
+    if (loaded.outcome == Navigation::Failed) {
         Messages::Error(this, Messages::kArchiveFailure);
         return false;
     }
-    file.Close();
-    showCard(record, number);
+    showCard(loaded.record, number);
     return true;
 }
 
@@ -311,8 +309,7 @@ void TfrmClienti::closeEvent(QCloseEvent *event)
 
 void TfrmClienti::cmdNuovoClick()
 {
-    for (int i = 0; i < kFields.size(); ++i)
-        m_fields.setText(kFields.at(i).member, QString());
+    m_fields.clearAll();
     m_chkRicontatta->setChecked(false);
     for (QLabel *label : std::as_const(m_lblFiles) + m_lblDescs)
         label->clear();

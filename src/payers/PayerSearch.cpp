@@ -1,6 +1,7 @@
 #include "payers/PayerSearch.h"
 
 #include "archive/ArchiveFiles.h"
+#include "archive/CardNavigation.h"
 #include "archive/RecordFile.h"
 #include "archive/TextRules.h"
 #include "archive/Windows1252.h"
@@ -96,12 +97,10 @@ Result scan(const QString &payerFile, Pass pass, LineOf lineOf)
             result.lines.append({lineOf(P::decode(bytes)), number});
         return true;
     });
-    qint64 size = 0;
-    const bool counted = read && (size = QFileInfo(payerFile).size(), true);
     file.Close();
-    if (!counted)
+    if (!read)
         return {Result::Failed, {}, 0};
-    result.damagedBytes = size % P::Size;
+    result.damagedBytes = QFileInfo(payerFile).size() % P::Size;
     result.outcome = result.damagedBytes ? Result::Incomplete : Result::Complete;
     return result;
 }
@@ -131,9 +130,10 @@ Result SearchToRecontact(const QString &payerFile)
 Reread ReadListedCard(const QString &payerFile, qint64 record, const QString &line,
                       QString (*lineOf)(const TSchedaPagatore &), TSchedaPagatore *card)
 {
-    PayerFile file(payerFile);
-    if (!file.Open() || !file.Read(record, card))
+    const auto loaded = CardNavigation::Load<P>(payerFile, record);
+    if (loaded.outcome == CardNavigation::Outcome::Failed)
         return Reread::Failed;
+    *card = loaded.record;
     return TextRules::Trim(lineOf(*card)) == TextRules::Trim(line) ? Reread::Same : Reread::Changed;
 }
 

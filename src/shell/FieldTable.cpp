@@ -34,25 +34,25 @@ protected:
 void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, QLabel *statusLine,
                            const QStringList &choices)
 {
-    for (const Spec &spec : std::as_const(m_specs)) {
-        const QString name = QLatin1String(spec.name);
-        QWidget *parent = spec.input == FieldInput::Hidden ? hiddenOwner : areas.at(spec.area);
-        if (spec.input == FieldInput::Label || spec.input == FieldInput::Hidden) {
+    for (const Row &row : std::as_const(m_rows)) {
+        const QString name = QLatin1String(row.name);
+        QWidget *parent = row.input == FieldInput::Hidden ? hiddenOwner : areas.at(row.area);
+        if (row.input == FieldInput::Label || row.input == FieldInput::Hidden) {
             auto *label = new QLabel(parent);
             label->setObjectName(name);
-            label->setGeometry(spec.place);
-            label->setAlignment(spec.alignment);
-            label->setVisible(spec.input == FieldInput::Label);
+            label->setGeometry(row.place);
+            label->setAlignment(row.alignment);
+            label->setVisible(row.input == FieldInput::Label);
             m_widgets.append(label);
             continue;
         }
-        if (spec.caption) {
-            auto *caption = new QLabel(QString::fromUtf8(spec.caption), parent);
-            caption->setGeometry(spec.place.left(), spec.place.top() - 18, qMax(spec.place.width(), 60), 16);
+        if (row.caption) {
+            auto *caption = new QLabel(QString::fromUtf8(row.caption), parent);
+            caption->setGeometry(row.place.left(), row.place.top() - 18, qMax(row.place.width(), 60), 16);
         }
         QWidget *control = nullptr;
         QLineEdit *field = nullptr;
-        if (spec.input == FieldInput::Choice) {
+        if (row.input == FieldInput::Choice) {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
@@ -70,12 +70,12 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
             control = field;
         }
         control->setObjectName(name);
-        control->setGeometry(spec.place);
-        field->setMaxLength(spec.width);
-        field->setAlignment(spec.alignment);
+        control->setGeometry(row.place);
+        field->setMaxLength(row.width);
+        field->setAlignment(row.alignment);
         // The frame is named after the field without its "txt".
         FormKit::addFocusFrame(control, QStringLiteral("eff") + name.mid(3));
-        if (spec.input == FieldInput::Digits) {
+        if (row.input == FieldInput::Digits) {
             FormKit::installDigitFilter(field);
         } else {
             FormKit::installTextFilter(
@@ -84,7 +84,7 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
                     if (statusLine)
                         statusLine->setText(FormKit::RefusedCharacterText(refused));
                 },
-                spec.shape);
+                row.shape);
         }
         m_widgets.append(control);
     }
@@ -123,6 +123,12 @@ void FieldTableBase::setText(int index, const QString &text)
     }
 }
 
+void FieldTableBase::clearAll()
+{
+    for (qsizetype i = 0; i < m_widgets.size(); ++i)
+        setText(int(i), QString());
+}
+
 QList<QWidget *> FieldTableBase::tabOrder() const
 {
     QList<QWidget *> order;
@@ -136,9 +142,9 @@ QList<QWidget *> FieldTableBase::tabOrder() const
 QList<QWidget *> FieldTableBase::enterRing() const
 {
     QList<std::pair<int, QWidget *>> ranked;
-    for (qsizetype i = 0; i < m_specs.size(); ++i) {
-        if (m_specs.at(i).enter > 0)
-            ranked.append({m_specs.at(i).enter, m_widgets.at(i)});
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).enter > 0)
+            ranked.append({m_rows.at(i).enter, m_widgets.at(i)});
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<QWidget *> ring;

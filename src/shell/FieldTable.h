@@ -27,7 +27,7 @@ enum class FieldInput {
 class FieldTableBase
 {
 public:
-    struct Spec
+    struct Row
     {
         const char *name;
         int width; // maximum length of a typed field
@@ -49,12 +49,14 @@ public:
     static QLineEdit *lineOf(QWidget *w);
     QString text(int index) const;
     void setText(int index, const QString &text);
+    // Empties every field, the lists' picks included.
+    void clearAll();
     // The typed fields in the table's order, which is the tab order.
     QList<QWidget *> tabOrder() const;
     QList<QWidget *> enterRing() const;
 
 protected:
-    QList<Spec> m_specs;
+    QList<Row> m_rows;
     QList<QWidget *> m_widgets;
 };
 
@@ -84,7 +86,7 @@ public:
     {
         for (const Field &f : fields) {
             m_members.append(f.member);
-            m_specs.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area, f.shape, f.caption});
+            m_rows.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area, f.shape, f.caption});
         }
     }
 
