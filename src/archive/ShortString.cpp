@@ -22,4 +22,16 @@ QString read(const char *field, int width)
     return TextRules::Trim(Windows1252::decode(field + 1, length));
 }
 
+QByteArrayView trimmedBytes(QByteArrayView record, FieldPlace place)
+{
+    const char *field = record.data() + place.offset;
+    const char *begin = field + 1;
+    const char *end = begin + qMin(int(static_cast<unsigned char>(field[0])), place.width);
+    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20)
+        --end;
+    return QByteArrayView(begin, end - begin);
+}
+
 } // namespace ShortString

@@ -21,6 +21,14 @@ QString read(const char *field, int width);
 
 } // namespace ShortString
 
+// Where a field lies in a stored record: its length byte at offset, then
+// width bytes of Windows-1252 text.
+struct FieldPlace
+{
+    qsizetype offset;
+    int width;
+};
+
 // One row of a record layout: the member that holds the field and its width.
 template <typename Record>
 struct ShortStringField
@@ -46,6 +54,29 @@ constexpr bool widthsFitLengthByte(const std::array<ShortStringField<Record>, N>
             return false;
     }
     return true;
+}
+
+namespace ShortString {
+
+// The stored text of a field, still in Windows-1252: no more than the
+// width, without the bytes of 0x20 and below at both ends (in the code page
+// only those bytes are such characters), as read() would give it.
+QByteArrayView trimmedBytes(QByteArrayView record, FieldPlace place);
+
+} // namespace ShortString
+
+// Where member lies in the packed record.
+template <typename Record, std::size_t N>
+FieldPlace placeOfField(const std::array<ShortStringField<Record>, N> &fields, QString Record::*member)
+{
+    qsizetype offset = 0;
+    for (const auto &field : fields) {
+        if (field.member == member)
+            return {offset, field.width};
+        offset += field.width + 1;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 // The fields packed one after the other, without gaps, in table order.

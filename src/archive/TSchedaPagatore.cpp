@@ -64,11 +64,5 @@ TSchedaPagatore TSchedaPagatore::decode(QByteArrayView bytes)
 
 TSchedaPagatore::Place TSchedaPagatore::placeOf(QString TSchedaPagatore::*member)
 {
-    qsizetype offset = 0;
-    for (const Field &field : kFields) {
-        if (field.member == member)
-            return {offset, field.width};
-        offset += field.width + 1;
-    }
-    Q_UNREACHABLE();
+    return placeOfField(kFields, member);
 }

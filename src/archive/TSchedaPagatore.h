@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ShortString.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -48,13 +50,7 @@ struct TSchedaPagatore
     QString Desc02;
     QString Desc03;
 
-    // Where a field lies in the stored record: its length byte at offset,
-    // then width bytes of Windows-1252 text.
-    struct Place
-    {
-        qsizetype offset;
-        int width;
-    };
+    using Place = FieldPlace;
     static Place placeOf(QString TSchedaPagatore::*member);
 
     // Exactly Size bytes.

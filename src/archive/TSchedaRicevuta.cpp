@@ -40,3 +40,8 @@ TSchedaRicevuta TSchedaRicevuta::decode(QByteArrayView bytes)
 {
     return decodeRecord(bytes, kFields);
 }
+
+FieldPlace TSchedaRicevuta::placeOf(QString TSchedaRicevuta::*member)
+{
+    return placeOfField(kFields, member);
+}

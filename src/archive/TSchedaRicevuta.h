@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ShortString.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -26,6 +28,8 @@ struct TSchedaRicevuta
     QString Pagatore02;
     QString Causale01;
     QString Causale02;
+
+    static FieldPlace placeOf(QString TSchedaRicevuta::*member);
 
     // Exactly Size bytes.
     QByteArray encode() const;

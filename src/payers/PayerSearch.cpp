@@ -1,25 +1,15 @@
 #include "payers/PayerSearch.h"
 
 #include "archive/ArchiveFiles.h"
-#include "archive/CardNavigation.h"
-#include "archive/RecordFile.h"
 #include "archive/TextRules.h"
 #include "archive/Windows1252.h"
 #include "payers/PayerCardRules.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 using P = TSchedaPagatore;
-
-char foldedByte(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
 
 QString column(const QString &text, int width)
 {
@@ -50,36 +40,9 @@ int FilterCount(const Filters &filters)
 }
 
 Matcher::Matcher(const Filters &filters)
-    : m_count(FilterCount(filters))
 {
-    for (int i = 0; i < kFilterCount; ++i) {
-        // An empty filter never occurs, so it cannot add to the score.
-        if (filters[i].isEmpty())
-            continue;
-        QByteArray bytes = Windows1252::encode(filters[i]);
-        std::transform(bytes.begin(), bytes.end(), bytes.begin(), foldedByte);
-        m_patterns.append({bytes, P::placeOf(kFilterFields[i])});
-    }
-}
-
-bool Matcher::matches(QByteArrayView record) const
-{
-    if (m_count == 0)
-        return true;
-    int score = 0;
-    char folded[256];
-    for (const Pattern &pattern : m_patterns) {
-        const char *field = record.data() + pattern.place.offset;
-        // A length byte above the width, in a damaged file, reads as the whole width.
-        const int length = qMin(int(static_cast<unsigned char>(field[0])), pattern.place.width);
-        if (pattern.bytes.size() > length)
-            continue;
-        for (int i = 0; i < length; ++i)
-            folded[i] = foldedByte(field[1 + i]);
-        if (QByteArrayView(folded, length).contains(pattern.bytes))
-            ++score;
-    }
-    return score >= m_count;
+    for (int i = 0; i < kFilterCount; ++i)
+        m_fields.add(filters[i], P::placeOf(kFilterFields[i]));
 }
 
 namespace {
@@ -88,20 +51,14 @@ namespace {
 template <typename Pass, typename LineOf>
 Result scan(const QString &payerFile, Pass pass, LineOf lineOf)
 {
-    Result result;
-    RecordFile file(payerFile, P::Size);
-    if (!file.Open())
-        return result;
-    const bool read = file.Scan([&](qint64 number, QByteArrayView bytes) {
+    Result result = ScanForList(payerFile, P::Size, [&](qint64 number, QByteArrayView bytes, QList<Line> &lines) {
         if (pass(bytes))
-            result.lines.append({lineOf(P::decode(bytes)), number});
-        return true;
+            lines.append({lineOf(P::decode(bytes)), number});
     });
-    file.Close();
-    if (!read)
-        return {Result::Failed, {}, 0};
-    result.damagedBytes = QFileInfo(payerFile).size() % P::Size;
-    result.outcome = result.damagedBytes ? Result::Incomplete : Result::Complete;
+    if (result.outcome == Result::Interrupted) {
+        result.outcome = Result::Failed;
+        result.lines.clear();
+    }
     return result;
 }
 
@@ -130,11 +87,7 @@ Result SearchToRecontact(const QString &payerFile)
 Reread ReadListedCard(const QString &payerFile, qint64 record, const QString &line,
                       QString (*lineOf)(const TSchedaPagatore &), TSchedaPagatore *card)
 {
-    const auto loaded = CardNavigation::Load<P>(payerFile, record);
-    if (loaded.outcome == CardNavigation::Outcome::Failed)
-        return Reread::Failed;
-    *card = loaded.record;
-    return TextRules::Trim(lineOf(*card)) == TextRules::Trim(line) ? Reread::Same : Reread::Changed;
+    return ReadListedRecord(payerFile, record, line, lineOf, card);
 }
 
 } // namespace PayerSearch

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "archive/FieldMatch.h"
+#include "archive/ListScan.h"
 #include "archive/TSchedaPagatore.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <array>
@@ -24,39 +24,21 @@ Filters FiltersOf(const TSchedaPagatore &typed);
 // How many filters hold text once trimmed.
 int FilterCount(const Filters &filters);
 
-// A filter compiled once for a whole scan: it reads the stored Windows-1252
-// bytes of the fields it needs, folding A-Z only, and decodes nothing.
+// The ten filters compiled once for a whole scan of the payer file.
 class Matcher
 {
 public:
     explicit Matcher(const Filters &filters);
     // True when at least as many filters occur in their fields as hold text.
-    bool matches(QByteArrayView record) const;
+    bool matches(QByteArrayView record) const { return m_fields.matches(record); }
 
 private:
-    struct Pattern
-    {
-        QByteArray bytes; // lower-cased A-Z
-        TSchedaPagatore::Place place;
-    };
-    QList<Pattern> m_patterns;
-    int m_count = 0;
+    FieldMatcher m_fields;
 };
 
-struct Line
-{
-    QString text;
-    qint64 record;
-};
-
-struct Result
-{
-    enum Outcome { Complete, Incomplete, Failed };
-    Outcome outcome = Failed;
-    QList<Line> lines;
-    // Bytes at the end of the file short of a whole card: a damaged file.
-    qint64 damagedBytes = 0;
-};
+using Line = ListedLine;
+// A read that fails part-way is a failure: no part of the list is shown.
+using Result = ListScan;
 
 // Every card of the payer file that the filters list, with its record
 // number. A missing file is created empty; one that cannot be opened or
@@ -69,7 +51,7 @@ Result SearchToRecontact(const QString &payerFile);
 
 // Reads back the card a list line came from: one read of its record, which
 // must still give the same line (the file may have changed since).
-enum class Reread { Same, Changed, Failed };
+using Reread = ::Reread;
 Reread ReadListedCard(const QString &payerFile, qint64 record, const QString &line,
                       QString (*lineOf)(const TSchedaPagatore &), TSchedaPagatore *card);
 

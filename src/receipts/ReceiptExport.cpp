@@ -35,43 +35,6 @@ QStringList sheetRow(const QStringList &gridRow)
     return row;
 }
 
-// Where a field lies in a stored receipt: its length byte and its width.
-struct FieldPlace
-{
-    qsizetype offset = 0;
-    int width = 0;
-};
-
-// Found by encoding a receipt that holds only this field, filled to its
-// width: its length byte is the record's first byte that is not zero. So
-// the export reads the fields exactly where TSchedaRicevuta puts them.
-FieldPlace placeOf(QString TSchedaRicevuta::*field)
-{
-    TSchedaRicevuta probe;
-    probe.*field = QString(256, u'x');
-    const QByteArray bytes = probe.encode();
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        if (bytes.at(at) != 0)
-            return {at, static_cast<unsigned char>(bytes.at(at))};
-    }
-    Q_UNREACHABLE();
-}
-
-// The field's text as ShortString::read gives it, still in Windows-1252:
-// no more than the width, without the bytes of 0x20 and below at both ends
-// (in the code page only those bytes are such characters).
-QByteArrayView storedText(QByteArrayView record, FieldPlace place)
-{
-    const char *field = record.data() + place.offset;
-    const char *begin = field + 1;
-    const char *end = begin + qMin(int(static_cast<unsigned char>(field[0])), place.width);
-    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20)
-        --end;
-    return QByteArrayView(begin, end - begin);
-}
-
 } // namespace
 
 namespace ReceiptExport {
@@ -124,7 +87,7 @@ bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QStrin
     static const QList<FieldPlace> places = [&columns] {
         QList<FieldPlace> found;
         for (const ReceiptExport::GridColumn &column : columns)
-            found.append(column.field ? placeOf(column.field) : FieldPlace());
+            found.append(column.field ? TSchedaRicevuta::placeOf(column.field) : FieldPlace());
         return found;
     }();
 
@@ -142,7 +105,7 @@ bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QStrin
             if (const QString *typed = grid.typedText(row, column))
                 writer.AddCell(TextRules::Trim(*typed));
             else if (!record.isNull())
-                writer.AddEncodedCell(storedText(record, places.at(column)));
+                writer.AddEncodedCell(ShortString::trimmedBytes(record, places.at(column)));
             else
                 writer.AddCell(QStringView());
         }
