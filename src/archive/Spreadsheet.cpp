@@ -7,6 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -87,20 +93,66 @@ constexpr std::array<bool, 256> kChanged = [] {
 }();
 
 // The same for text already in the code page: every byte but markup and
-// controls stands for itself, so runs of them are copied whole.
-char *escape(char *out, QByteArrayView text)
+// controls stands for itself. Where the memory allows, 16 bytes are copied
+// and checked at once; a long export spends most of its time here. The
+// extra bytes after the text may be read too; out has room for kMaxEscaped
+// bytes a byte of text and kWideStep more.
+constexpr qsizetype kWideStep = SpreadsheetWriter::kReadAhead;
+
+char *escape(char *out, const char *text, qsizetype size, qsizetype extra)
 {
-    const char *at = text.data();
-    const char *const end = at + text.size();
-    while (at < end) {
-        const char *const run = at;
-        while (at < end && !kChanged[static_cast<unsigned char>(*at)])
-            ++at;
-        out = std::copy(run, at, out);
-        if (at < end)
-            out = escapeAscii(out, *at++);
+    qsizetype at = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    // '<' (0x3C) and '>' (0x3E) are the two bytes that read '>' with bit 1 set.
+    const __m128i bit1 = _mm_set1_epi8(0x02);
+    const __m128i greater = _mm_set1_epi8('>');
+    while (at < size && size + extra - at >= kWideStep) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+        const __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(bytes, ampersand),
+                                            _mm_cmpeq_epi8(_mm_or_si128(bytes, bit1), greater));
+        unsigned changed = unsigned(_mm_movemask_epi8(_mm_or_si128(control, markup)));
+        const qsizetype left = size - at;
+        if (left < kWideStep)
+            changed &= (1u << left) - 1;
+        if (changed == 0) {
+            const qsizetype step = std::min(left, kWideStep);
+            at += step;
+            out += step;
+            continue;
+        }
+        const int same = std::countr_zero(changed);
+        out = escapeAscii(out + same, text[at + same]);
+        at += same + 1;
+    }
+#else
+    Q_UNUSED(extra);
+#endif
+    for (; at < size; ++at) {
+        if (kChanged[static_cast<unsigned char>(text[at])])
+            out = escapeAscii(out, text[at]);
+        else
+            *out++ = text[at];
     }
     return out;
+}
+
+// A data cell, opening and closing tags included; out has room for
+// cellBytes(text.size()).
+constexpr qsizetype cellBytes(qsizetype textBytes)
+{
+    return sizeof(kCellStart) - 1 + textBytes * kMaxEscaped + kWideStep + sizeof(kCellEnd) - 1;
+}
+
+inline char *encodedCell(char *out, QByteArrayView text, qsizetype extra)
+{
+    std::memcpy(out, kCellStart, sizeof(kCellStart) - 1);
+    out = escape(out + sizeof(kCellStart) - 1, text.data(), text.size(), extra);
+    std::memcpy(out, kCellEnd, sizeof(kCellEnd) - 1);
+    return out + sizeof(kCellEnd) - 1;
 }
 
 } // namespace
@@ -184,9 +236,26 @@ void SpreadsheetWriter::AddCell(QStringView text)
 
 void SpreadsheetWriter::AddEncodedCell(QByteArrayView text)
 {
-    char *out = room(sizeof(kCellStart) + text.size() * kMaxEscaped + sizeof(kCellEnd));
-    out = escape(std::copy_n(kCellStart, sizeof(kCellStart) - 1, out), text);
-    m_used = std::copy_n(kCellEnd, sizeof(kCellEnd) - 1, out) - m_buffer.data();
+    char *out = room(cellBytes(text.size()));
+    m_used = encodedCell(out, text, 0) - m_buffer.data();
+}
+
+bool SpreadsheetWriter::AddEncodedRow(const QByteArrayView *cells, qsizetype count)
+{
+    constexpr char kRowStart[] = "<tr>";
+    constexpr char kRowEnd[] = "</tr>";
+    // One reservation for the whole row keeps the per-cell work to the copying.
+    qsizetype most = sizeof(kRowStart) + sizeof(kRowEnd);
+    for (qsizetype i = 0; i < count; ++i)
+        most += cellBytes(cells[i].size());
+    char *out = room(most);
+    std::memcpy(out, kRowStart, sizeof(kRowStart) - 1);
+    out += sizeof(kRowStart) - 1;
+    for (qsizetype i = 0; i < count; ++i)
+        out = encodedCell(out, cells[i], kReadAhead - 1);
+    std::memcpy(out, kRowEnd, sizeof(kRowEnd) - 1);
+    m_used = out + sizeof(kRowEnd) - 1 - m_buffer.data();
+    return m_file != nullptr;
 }
 
 bool SpreadsheetWriter::EndRow()

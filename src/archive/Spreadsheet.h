@@ -48,6 +48,13 @@ public:
     // as AddCell would write its decoded text.
     void AddEncodedCell(QByteArrayView text);
     bool EndRow();
+    // A whole row of texts already in Windows-1252, each written as
+    // AddEncodedCell writes it. The texts are read kReadAhead bytes at a
+    // time, so the kReadAhead - 1 bytes after each text must be readable
+    // memory too (they are not written): the long exports stream their
+    // records this way without copying each text first.
+    static constexpr qsizetype kReadAhead = 16;
+    bool AddEncodedRow(const QByteArrayView *cells, qsizetype count);
     // Closes the table and replaces the target.
     bool Finish();
 

@@ -7,6 +7,7 @@
 #include "archive/TextRules.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -35,7 +36,7 @@ QStringList sheetRow(const QStringList &gridRow)
 }
 
 // Where a field lies in a stored card: its length byte and its width.
-struct FieldPlace
+struct StoredPlace
 {
     qsizetype offset = -1;
     int width = 0;
@@ -44,7 +45,7 @@ struct FieldPlace
 // Found by encoding a card that holds only this field, filled to its width:
 // its length byte is the record's first byte that is not zero. So the
 // export reads the fields exactly where TSchedaPagatore puts them.
-FieldPlace placeOf(QString TSchedaPagatore::*field)
+StoredPlace placeOf(QString TSchedaPagatore::*field)
 {
     if (!field)
         return {};
@@ -61,7 +62,7 @@ FieldPlace placeOf(QString TSchedaPagatore::*field)
 // The field's text as the grid shows it, still in Windows-1252: no more than
 // the width, without the bytes of 0x20 and below at both ends (in the code
 // page only those bytes are such characters).
-QByteArrayView storedText(QByteArrayView record, FieldPlace place)
+QByteArrayView storedText(QByteArrayView record, StoredPlace place)
 {
     const char *field = record.data() + place.offset;
     const char *begin = field + 1;
@@ -75,8 +76,8 @@ QByteArrayView storedText(QByteArrayView record, FieldPlace place)
 
 struct ColumnPlaces
 {
-    FieldPlace field;
-    FieldPlace province;
+    StoredPlace field;
+    StoredPlace province;
 };
 
 const QList<ColumnPlaces> &columnPlaces()
@@ -88,6 +89,38 @@ const QList<ColumnPlaces> &columnPlaces()
         return found;
     }();
     return places;
+}
+
+// The grid columns that go to the sheet, in order.
+const QList<int> &exportedColumns()
+{
+    static const QList<int> exported = [] {
+        QList<int> found;
+        const QList<PayerExport::GridColumn> &columns = PayerExport::GridColumns();
+        for (int column = 0; column < columns.size(); ++column) {
+            if (columns.at(column).sheetWidth > 0)
+                found.append(column);
+        }
+        return found;
+    }();
+    return exported;
+}
+
+// Whether the writer may read ahead of every exported text without leaving
+// its record: true while no exported field lies at the record's very end.
+bool wideReadable()
+{
+    static const bool readable = [] {
+        for (const ColumnPlaces &place : columnPlaces()) {
+            for (const StoredPlace &part : {place.field, place.province}) {
+                if (part.offset >= 0
+                    && part.offset + 1 + part.width + SpreadsheetWriter::kReadAhead - 1 > TSchedaPagatore::Size)
+                    return false;
+            }
+        }
+        return true;
+    }();
+    return readable;
 }
 
 } // namespace
@@ -187,36 +220,51 @@ PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &
     }
     const QList<PayerExport::GridColumn> &columns = PayerExport::GridColumns();
     const QList<ColumnPlaces> &places = columnPlaces();
+    const QList<int> &sheetColumns = exportedColumns();
+    const bool wide = wideReadable();
 
     SpreadsheetWriter writer(xlsPath);
     const int rows = grid.rowCount();
     int row = 0;
     // A town and its province make one cell: two stored texts and a blank.
-    char joined[2 * 256 + 1];
+    // Each such column has its own room, as a whole row is gathered before
+    // it is written, with the bytes the writer may read past the text.
+    constexpr qsizetype kJoinedRoom = 2 * 256 + 1 + SpreadsheetWriter::kReadAhead;
+    std::vector<char> joinedRoom(size_t(columns.size() * kJoinedRoom));
+    const auto storedCell = [&](QByteArrayView record, int column) {
+        const ColumnPlaces &place = places.at(column);
+        if (place.province.offset < 0)
+            return storedText(record, place.field);
+        // Both parts are trimmed already, so the blank stays only between two texts.
+        const QByteArrayView town = storedText(record, place.field);
+        const QByteArrayView province = storedText(record, place.province);
+        char *const joined = joinedRoom.data() + column * kJoinedRoom;
+        char *end = std::copy(town.begin(), town.end(), joined);
+        if (!town.isEmpty() && !province.isEmpty())
+            *end++ = ' ';
+        end = std::copy(province.begin(), province.end(), end);
+        return QByteArrayView(joined, end - joined);
+    };
+    QByteArrayView cells[PayerGridModel::ColumnCount];
     // The stored texts go from the record to the file without being decoded
     // (both are Windows-1252): the file is written in about the time it
     // takes to read it.
     const auto writeRow = [&](QByteArrayView record) {
+        if (wide && !record.isNull() && !grid.hasTypedText(row)) {
+            // The usual row: nothing typed, so it goes out whole.
+            for (qsizetype i = 0; i < sheetColumns.size(); ++i)
+                cells[i] = storedCell(record, sheetColumns.at(i));
+            ++row;
+            return writer.AddEncodedRow(cells, sheetColumns.size());
+        }
         writer.StartRow();
-        for (int column = 0; column < columns.size(); ++column) {
-            if (columns.at(column).sheetWidth == 0)
-                continue;
-            if (const QString *typed = grid.typedText(row, column)) {
+        for (const int column : sheetColumns) {
+            if (const QString *typed = grid.typedText(row, column))
                 writer.AddCell(TextRules::Trim(*typed));
-            } else if (record.isNull()) {
+            else if (record.isNull())
                 writer.AddCell(QStringView());
-            } else if (places.at(column).province.offset < 0) {
-                writer.AddEncodedCell(storedText(record, places.at(column).field));
-            } else {
-                // Both parts are trimmed already, so the blank stays only between two texts.
-                const QByteArrayView town = storedText(record, places.at(column).field);
-                const QByteArrayView province = storedText(record, places.at(column).province);
-                char *end = std::copy(town.begin(), town.end(), joined);
-                if (!town.isEmpty() && !province.isEmpty())
-                    *end++ = ' ';
-                end = std::copy(province.begin(), province.end(), end);
-                writer.AddEncodedCell(QByteArrayView(joined, end - joined));
-            }
+            else
+                writer.AddEncodedCell(storedCell(record, column));
         }
         ++row;
         return writer.EndRow();

@@ -82,6 +82,15 @@ const QString *PayerGridModel::typedText(int row, int column) const
     return typed != m_edits[column].cend() ? &*typed : nullptr;
 }
 
+bool PayerGridModel::hasTypedText(int row) const
+{
+    for (const QHash<int, QString> &typed : m_edits) {
+        if (!typed.isEmpty() && typed.contains(row))
+            return true;
+    }
+    return false;
+}
+
 int PayerGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

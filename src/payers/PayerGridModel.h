@@ -45,6 +45,8 @@ public:
     QString cell(int row, int column) const;
     // The text typed into a cell, or null.
     const QString *typedText(int row, int column) const;
+    // Whether any cell of row holds a typed text; quick when none was typed.
+    bool hasTypedText(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -55,6 +55,8 @@ private slots:
     void texts_data();
     void texts();
     void everyCharacterAsTheCodePageHasIt();
+    void encodedCellsAsTheirDecodedText_data();
+    void encodedCellsAsTheirDecodedText();
     void rowsStreamedAcrossManyWrites();
     void unfinishedSheetKeepsThePreviousFile();
     void leftoverOfAnInterruptedExportGoes();
@@ -143,6 +145,104 @@ void TestSpreadsheet::everyCharacterAsTheCodePageHasIt()
     const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
     QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {{text}}));
     QVERIFY(fileBytes(path).contains(" sdnum=\"1040;0;@\">" + Windows1252::encode(text) + "</td></tr>"));
+}
+
+// Texts already in the code page, cell by cell and as whole rows, come out
+// as their decoded texts do through AddCell. The rows are written often
+// enough to cross many writes to the file, and the bytes after each text,
+// which the whole-row route may read, are markup and controls that must not
+// leak into the file.
+void TestSpreadsheet::encodedCellsAsTheirDecodedText_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written");
+
+    QByteArray high;
+    for (int b = 0x80; b <= 0x9F; ++b)
+        high += char(b);
+    QByteArray every;
+    for (int b = 1; b <= 0xFF; ++b)
+        every += char(b);
+    QByteArray everyWritten;
+    for (int b = 1; b <= 0xFF; ++b)
+        everyWritten += b == '&' ? QByteArray("&amp;") : b == '<' ? QByteArray("&lt;") : b == '>' ? QByteArray("&gt;")
+                      : b < 0x20                         ? QByteArray(" ")
+                                                         : QByteArray(1, char(b));
+    // A markup byte on each side of the 16-byte steps, and as the last byte.
+    QByteArray steps(255, 'x');
+    QByteArray stepsWritten;
+    for (int i : {0, 14, 15, 16, 17, 31, 32, 47, 254})
+        steps[i] = "&<>"[i % 3];
+    for (char c : steps)
+        stepsWritten += c == '&' ? QByteArray("&amp;") : c == '<' ? QByteArray("&lt;") : c == '>' ? QByteArray("&gt;")
+                                                                                                 : QByteArray(1, c);
+
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("less than") << QByteArray("<") << QByteArray("&lt;");
+    QTest::newRow("ampersand") << QByteArray("&") << QByteArray("&amp;");
+    QTest::newRow("greater than") << QByteArray(">") << QByteArray("&gt;");
+    QTest::newRow("neighbours of the markup stay") << QByteArray("=?;'%") << QByteArray("=?;'%");
+    QTest::newRow("markup in a name") << QByteArray("Rossi <Mario> & C.") << QByteArray("Rossi &lt;Mario&gt; &amp; C.");
+    QTest::newRow("entity-like text") << QByteArray("x&amp;y") << QByteArray("x&amp;amp;y");
+    QTest::newRow("quotes") << QByteArray("\"Da Mario\" l'oste") << QByteArray("\"Da Mario\" l'oste");
+    QTest::newRow("leading zeros") << QByteArray("00743110157") << QByteArray("00743110157");
+    QTest::newRow("accented letters") << QByteArray("Perch\xE8 citt\xE0 \xC8") << QByteArray("Perch\xE8 citt\xE0 \xC8");
+    QTest::newRow("euro sign") << QByteArray("\x80 150,00") << QByteArray("\x80 150,00");
+    QTest::newRow("bytes 0x80 to 0x9F") << high << high;
+    QTest::newRow("controls become blanks") << QByteArray("a\r\nb\tc\x01\x1F\x7F") << QByteArray("a  b c  \x7F");
+    QTest::newRow("15 bytes") << QByteArray("abcdefghijklmn&") << QByteArray("abcdefghijklmn&amp;");
+    QTest::newRow("16 bytes") << QByteArray("abcdefghijklmno<") << QByteArray("abcdefghijklmno&lt;");
+    QTest::newRow("17 bytes") << QByteArray("abcdefghijklmnop>") << QByteArray("abcdefghijklmnop&gt;");
+    QTest::newRow("markup only, full width") << QByteArray(255, '&') << QByteArray(255, '&').replace("&", "&amp;");
+    QTest::newRow("markup around the steps, full width") << steps << stepsWritten;
+    QTest::newRow("every byte") << every << everyWritten;
+}
+
+void TestSpreadsheet::encodedCellsAsTheirDecodedText()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+    const QString decoded = Windows1252::decode(stored);
+    // The cell followed by what the whole-row route may read past it.
+    const QByteArray padding = QByteArray("<&>\x01\n", 5).repeated(4).left(SpreadsheetWriter::kReadAhead - 1);
+    const QByteArray first = stored + padding;
+    const QByteArray second = "x" + stored + padding;
+    const QByteArrayView secondText(second.constData() + 1, stored.size());
+    const int rows = 400;
+
+    const QString general = m_dir->filePath(QStringLiteral("general.xls"));
+    SpreadsheetWriter byText(general);
+    QVERIFY(byText.Begin(QStringLiteral("Foglio"), kHeader));
+    for (int row = 0; row < rows; ++row)
+        QVERIFY(byText.AddRow({decoded, QString(), decoded}));
+    QVERIFY(byText.Finish());
+
+    const QString cells = m_dir->filePath(QStringLiteral("cells.xls"));
+    SpreadsheetWriter byCell(cells);
+    QVERIFY(byCell.Begin(QStringLiteral("Foglio"), kHeader));
+    for (int row = 0; row < rows; ++row) {
+        byCell.StartRow();
+        byCell.AddEncodedCell(QByteArrayView(stored));
+        byCell.AddEncodedCell(QByteArrayView());
+        byCell.AddEncodedCell(secondText);
+        QVERIFY(byCell.EndRow());
+    }
+    QVERIFY(byCell.Finish());
+
+    const QString whole = m_dir->filePath(QStringLiteral("rows.xls"));
+    SpreadsheetWriter byRow(whole);
+    QVERIFY(byRow.Begin(QStringLiteral("Foglio"), kHeader));
+    const QByteArrayView row[] = {QByteArrayView(first.constData(), stored.size()), QByteArrayView(), secondText};
+    for (int n = 0; n < rows; ++n)
+        QVERIFY(byRow.AddEncodedRow(row, 3));
+    QVERIFY(byRow.Finish());
+
+    const QByteArray cell = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+    const QByteArray expectedRow = "<tr>" + cell + written + "</td>" + cell + "</td>" + cell + written + "</td></tr>";
+    const QByteArray expected = fileBytes(general);
+    QVERIFY(expected.contains(expectedRow.repeated(rows) + "</table>"));
+    QCOMPARE(fileBytes(cells), expected);
+    QCOMPARE(fileBytes(whole), expected);
 }
 
 // Rows gathered over many writes to the file come out whole and in order.

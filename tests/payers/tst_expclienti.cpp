@@ -116,6 +116,23 @@ QByteArray encoded(const QList<TSchedaPagatore> &cards)
     return bytes;
 }
 
+// A card's bytes with field holding stored as it is, length byte included,
+// however odd: the place is that of the field's length byte, found as the
+// only non-zero byte of a card holding nothing else.
+QByteArray withStored(QByteArray card, QString TSchedaPagatore::*field, const QByteArray &stored)
+{
+    TSchedaPagatore probe;
+    probe.*field = QString(256, u'x');
+    const QByteArray bytes = probe.encode();
+    qsizetype place = 0;
+    while (bytes.at(place) == 0)
+        ++place;
+    const int width = static_cast<unsigned char>(bytes.at(place));
+    card[place] = char(qMin<qsizetype>(stored.size(), 255));
+    card.replace(place + 1, width, stored.left(width).leftJustified(width, '\0'));
+    return card;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -576,6 +593,68 @@ private slots:
         QCOMPARE(fileBytes(xlsPath()), fileBytes(wholePath));
         QVERIFY(fileBytes(xlsPath()).contains(">Rettifica &amp; &lt;1&gt;</td>"));
         QCOMPARE(fileBytes(payerPath()), file);
+    }
+
+    // Stored texts go from the card to the sheet without being decoded; they
+    // must come out as the grid's texts do, in a plain field, in the first
+    // field of the card, at full width and joined with a province, on rows
+    // streamed whole and on a row with a typed cell.
+    void storedTextsAsTheGridShowsThem_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("written");
+
+        QByteArray high;
+        for (int b = 0x80; b <= 0x9F; ++b)
+            high += char(b);
+        QByteArray wide(250, 'x');
+        for (int i : {0, 15, 16, 31, 249})
+            wide[i] = "&<>"[i % 3];
+        QTest::newRow("markup") << QByteArray("a<b & c>d") << QByteArray("a&lt;b &amp; c&gt;d");
+        QTest::newRow("quotes") << QByteArray("\"Da Mario\" l'oste") << QByteArray("\"Da Mario\" l'oste");
+        QTest::newRow("leading zeros") << QByteArray("00743110157") << QByteArray("00743110157");
+        QTest::newRow("accented letters") << QByteArray("Perch\xE8 citt\xE0") << QByteArray("Perch\xE8 citt\xE0");
+        QTest::newRow("euro sign") << QByteArray("\x80 150,00") << QByteArray("\x80 150,00");
+        QTest::newRow("bytes 0x80 to 0x9F") << high << high;
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("blanks and controls") << QByteArray(" \t x\x01&\x1F\x7Fy \x1F ") << QByteArray("x &amp; \x7Fy");
+        QTest::newRow("full width with markup") << wide
+                                                << QByteArray(wide).replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+        QTest::newRow("longer than the field") << QByteArray(300, '<') << QByteArray(250, '<').replace("<", "&lt;");
+    }
+    void storedTextsAsTheGridShowsThem()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, written);
+        using P = TSchedaPagatore;
+        QByteArray file;
+        for (int n = 1; n <= 150; ++n) {
+            QByteArray card = numbered(n).encode();
+            for (QString P::*field : {&P::Cliente, &P::Note, &P::PartitaIva, &P::ComuneNasc, &P::ProvRes})
+                card = withStored(card, field, stored);
+            file += card;
+        }
+        QVERIFY(writeBytes(payerPath(), file));
+        PayerGridModel model;
+        QCOMPARE(model.Load(payerPath()), PayerExport::Loaded::Complete);
+        const int questioni = 24;
+        QCOMPARE(model.headerData(questioni, Qt::Horizontal, PayerGridModel::ColumnNameRole).toString(),
+                 QStringLiteral("colQuestioni"));
+        const QString typed = QStringLiteral("Perch\u00E9 <no> & \u20AC");
+        QVERIFY(model.setData(model.index(70, questioni), typed));
+        QList<QStringList> rows = LoadPayerGrid(payerPath());
+        rows[70][questioni] = typed;
+
+        const QString wholePath = m_dir->filePath(QStringLiteral("whole.xls"));
+        QVERIFY(ExportPayers(wholePath, rows));
+        QString error;
+        QCOMPARE(ExportPayers(xlsPath(), model, &error), PayerExport::Outcome::Written);
+        const QByteArray sheet = fileBytes(xlsPath());
+        QCOMPARE(sheet, fileBytes(wholePath));
+        const QByteArray cell = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+        // Questioni, empty but on the typed row, then the note.
+        QCOMPARE(sheet.count(cell + "</td>" + cell + written + "</td></tr>"), 149);
+        QCOMPARE(sheet.count(cell + "Perch\xE9 &lt;no&gt; &amp; \x80</td>" + cell + written + "</td></tr>"), 1);
     }
 
     void answersDecideWhatHappens_data()
