@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/CardNavigation.h"
+#include "archive/ListedLine.h"
 #include "archive/RecordFile.h"
 #include "archive/TextRules.h"
 
@@ -8,15 +9,7 @@
 #include <QList>
 #include <QString>
 
-// The result lists of the searches and the summary: a line of text for each
-// record listed, with the number of that record, so that a chosen line leads
-// back to its own record even when another record gives the same text.
-struct ListedLine
-{
-    QString text;
-    qint64 record;
-};
-
+// What a scan for a result list gives.
 struct ListScan
 {
     enum Outcome {

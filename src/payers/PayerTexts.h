@@ -22,17 +22,6 @@ inline const QString kHelpTitle = QStringLiteral("Applicazione Archivio Pagatori
 
 inline const QString kRecontactCaption = QStringLiteral(" Riepilogo Pagatori da ricontattare");
 inline const QString kSearchCaption = QStringLiteral(" Trova Pagatori in archivio");
-inline const QString kSearchHow = QStringLiteral(
-    "Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da trovare e premere il "
-    "pulsante Cerca.");
-inline const QString kSearchBlank = QStringLiteral("Lasciare in bianco tutti gli altri campi.");
-inline const QString kSearchMany =
-    QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente.");
-inline const QString kSearchWait = QStringLiteral("Ricerca schede in corso. Attendere...");
-inline QString Found(int count)
-{
-    return QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(count);
-}
 inline const QString kDamagedFile = QStringLiteral(
     "Attenzione: la parte finale dell'archivio dei Pagatori è danneggiata e non è stata letta.\n\r\n\rL'elenco "
     "contiene soltanto le schede leggibili.");

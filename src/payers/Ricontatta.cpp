@@ -40,10 +40,7 @@ void TfrmRicontatta::FormShow()
 {
     m_results->resetFind();
     const PayerSearch::Result found = PayerSearch::SearchToRecontact(PayerFilePath(m_context.folder.path()));
-    QList<ResultLines::Line> lines;
-    for (const PayerSearch::Line &line : found.lines)
-        lines.append({line.text, line.record});
-    m_results->lines()->setLines(std::move(lines), true);
+    m_results->lines()->setLines(found.lines, true);
     m_results->keyField()->setFocus(Qt::OtherFocusReason);
     // A list is never shown as complete when it is not.
     if (found.outcome == PayerSearch::Result::Failed)

@@ -4,7 +4,6 @@
 #include "archive/TextRules.h"
 #include "payers/PayerSearch.h"
 #include "payers/PayerTexts.h"
-#include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/ListKit.h"
 #include "shell/Messages.h"
@@ -54,23 +53,6 @@ const QList<FieldTable<P>::Field> kFilters = {
      "Note:"},
 };
 
-QLabel *addText(QWidget *parent, const char *name, const QString &text, const QRect &place)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    return button;
-}
-
 } // namespace
 
 TfrmTrovaClienti::TfrmTrovaClienti(const AppContext &context, QWidget *parent)
@@ -94,33 +76,16 @@ TfrmTrovaClienti::TfrmTrovaClienti(const AppContext &context, QWidget *parent)
 
 void TfrmTrovaClienti::buildFilters()
 {
-    m_panAvvio = FormKit::addBox(this, "panAvvio", kPanel, QColor(240, 240, 240));
-    FormKit::addBox(m_panAvvio, "shpSpiega", QRect(16, 12, 801, 96), Qt::white);
-    auto *imgSpiega = new QLabel(m_panAvvio);
-    imgSpiega->setObjectName(QStringLiteral("imgSpiega"));
-    imgSpiega->setGeometry(26, 24, 72, 72);
-    imgSpiega->setPixmap(Artwork::icon(Artwork::Icon::Question, 72, 72));
-    addText(m_panAvvio, "lblRigo04", PayerTexts::kSearchHow, QRect(110, 18, 700, 36));
-    addText(m_panAvvio, "lblRigo05", PayerTexts::kSearchBlank, QRect(110, 56, 700, 20));
-    addText(m_panAvvio, "lblRigo06", PayerTexts::kSearchMany, QRect(110, 78, 700, 20));
-
+    m_panAvvio = new CriteriaPanel(this, kPanel, {}, {});
     m_filters.build({m_panAvvio}, this, nullptr);
+    QWidget::setTabOrder(m_filters.widget(&P::Note), m_panAvvio->btnAnnulla);
+    QWidget::setTabOrder(m_panAvvio->btnAnnulla, m_panAvvio->btnCerca);
+    connect(m_panAvvio->btnCerca, &QPushButton::clicked, this, &TfrmTrovaClienti::btnCercaClick);
+}
 
-    auto *btnAnnulla = addButton(m_panAvvio, "btnAnnulla", QStringLiteral("Chiudi"), QRect(24, 470, 150, 36));
-    auto *btnCerca = addButton(m_panAvvio, "btnCerca", QStringLiteral("Cerca"), QRect(659, 470, 150, 36));
-    QWidget::setTabOrder(m_filters.widget(&P::Note), btnAnnulla);
-    QWidget::setTabOrder(btnAnnulla, btnCerca);
-    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnCerca, &QPushButton::pressed, this, [this] { m_lblAttendere->show(); });
-    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaClienti::btnCercaClick);
-
-    m_lblConta = addText(this, "lblConta", QStringLiteral("0"), QRect());
-    m_lblConta->hide();
-    m_lblMemory = addText(this, "lblMemory", QString(), QRect());
-    m_lblMemory->hide();
-    m_lblAttendere = addText(m_panAvvio, "lblAttendere", PayerTexts::kSearchWait, QRect(200, 478, 440, 20));
-    m_lblAttendere->setAlignment(Qt::AlignCenter);
-    m_lblAttendere->hide();
+QLabel *TfrmTrovaClienti::lblMemory() const
+{
+    return m_panAvvio->lblMemory;
 }
 
 void TfrmTrovaClienti::showEvent(QShowEvent *event)
@@ -133,26 +98,22 @@ void TfrmTrovaClienti::showEvent(QShowEvent *event)
 void TfrmTrovaClienti::closeEvent(QCloseEvent *event)
 {
     m_results->lines()->setLines({}, false);
-    m_lblAttendere->hide();
+    m_panAvvio->lblAttendere->hide();
     QDialog::closeEvent(event);
 }
 
 void TfrmTrovaClienti::btnCercaClick()
 {
-    m_lblAttendere->show();
+    m_panAvvio->lblAttendere->show();
     const PayerSearch::Filters filters = PayerSearch::FiltersOf(m_filters.read());
-    m_lblConta->setText(QString::number(PayerSearch::FilterCount(filters)));
+    m_panAvvio->lblConta->setText(QString::number(PayerSearch::FilterCount(filters)));
     const PayerSearch::Result found = PayerSearch::Search(PayerFilePath(m_context.folder.path()), filters);
     if (found.outcome == PayerSearch::Result::Failed) {
         Messages::Error(this, Messages::kArchiveFailure);
         return;
     }
-    QList<ResultLines::Line> lines;
-    lines.reserve(found.lines.size());
-    for (const PayerSearch::Line &line : found.lines)
-        lines.append({line.text, line.record});
-    m_results->lines()->setLines(std::move(lines), true);
-    m_results->countLabel()->setText(PayerTexts::Found(m_results->lines()->rowCount()));
+    m_results->lines()->setLines(found.lines, true);
+    m_results->countLabel()->setText(ListKit::FoundText(m_results->lines()->rowCount()));
     m_panAvvio->hide();
     m_results->show();
     m_results->resetFind();
@@ -177,7 +138,7 @@ void TfrmTrovaClienti::lstRecordsDblClick(qint64 record, const QString &line)
     case PayerSearch::Reread::Same:
         break;
     }
-    const QString caller = TextRules::Trim(m_lblMemory->text());
+    const QString caller = TextRules::Trim(m_panAvvio->lblMemory->text());
     if (m_handOver && (caller == QLatin1String("clienti") || caller == QLatin1String("ricevuta")))
         m_handOver(card, record);
     close();

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class CriteriaPanel;
 class ResultPanel;
 
 // Finds payer cards by up to ten filters, lists them, and hands the card
@@ -21,7 +22,7 @@ public:
     explicit TfrmTrovaClienti(const AppContext &context, QWidget *parent = nullptr);
 
     // Caller tag: "clienti" (the payer card) or "ricevuta" (the receipt editor).
-    QLabel *lblMemory() const { return m_lblMemory; }
+    QLabel *lblMemory() const;
     // What the opener does with the chosen card and its record number.
     using HandOver = std::function<void(const TSchedaPagatore &card, qint64 number)>;
     void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
@@ -38,9 +39,6 @@ private:
     AppContext m_context;
     FieldTable<TSchedaPagatore> m_filters;
     HandOver m_handOver;
-    QWidget *m_panAvvio = nullptr;
+    CriteriaPanel *m_panAvvio = nullptr;
     ResultPanel *m_results = nullptr;
-    QLabel *m_lblConta = nullptr;
-    QLabel *m_lblAttendere = nullptr;
-    QLabel *m_lblMemory = nullptr;
 };

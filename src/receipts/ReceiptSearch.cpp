@@ -2,6 +2,7 @@
 
 #include "archive/ShortString.h"
 #include "archive/TextRules.h"
+#include "archive/Windows1252.h"
 
 #include <algorithm>
 
@@ -14,11 +15,48 @@ QString column(const QString &text, int width)
     return TextRules::Trim(text).leftJustified(width, QLatin1Char(' '), true);
 }
 
-QString fieldOf(QByteArrayView record, QString R::*member)
+// The character of every byte of the code page, taken once from the decoder.
+const QString &codePage()
 {
-    const FieldPlace place = R::placeOf(member);
-    return ShortString::read(record.data() + place.offset, place.width);
+    static const QString characters = [] {
+        char bytes[256];
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = char(b);
+        return Windows1252::decode(bytes, 256);
+    }();
+    return characters;
 }
+
+// Builds a list line in place: the result lists hold every receipt of a
+// year, so each line is one block of its exact size.
+class LineWriter
+{
+public:
+    LineWriter(QChar *at, const QString &codePage) : m_at(at), m_codePage(codePage.constData()) {}
+
+    void text(QStringView words)
+    {
+        std::copy(words.begin(), words.end(), m_at);
+        m_at += words.size();
+    }
+    // Stored bytes, already trimmed: one character each.
+    void bytes(QByteArrayView stored)
+    {
+        for (char b : stored)
+            *m_at++ = m_codePage[static_cast<unsigned char>(b)];
+    }
+    // As column() does it: cut to width, or padded with blanks up to it.
+    void column(QByteArrayView stored, int width)
+    {
+        bytes(stored.first(qMin(stored.size(), qsizetype(width))));
+        for (qsizetype i = stored.size(); i < width; ++i)
+            *m_at++ = QLatin1Char(' ');
+    }
+
+private:
+    QChar *m_at;
+    const QChar *m_codePage;
+};
 
 } // namespace
 
@@ -59,12 +97,37 @@ ListScan Search(const QString &archive, const Criteria &criteria)
     });
 }
 
+// The same line as ReceiptListLine gives for the decoded record: the stored
+// bytes trimmed are the decoded text trimmed, a character for each byte.
 QString ListLineOf(QByteArrayView record)
 {
-    R shown;
-    for (QString R::*member : {&R::NumRic, &R::Data, &R::Pagatore01, &R::Causale01, &R::Intero})
-        shown.*member = fieldOf(record, member);
-    return ReceiptListLine(shown);
+    static const FieldPlace places[] = {R::placeOf(&R::NumRic), R::placeOf(&R::Data), R::placeOf(&R::Pagatore01),
+                                        R::placeOf(&R::Causale01), R::placeOf(&R::Intero)};
+    const QByteArrayView number = ShortString::trimmedBytes(record, places[0]);
+    const QByteArrayView date = ShortString::trimmedBytes(record, places[1]);
+    const QByteArrayView payer = ShortString::trimmedBytes(record, places[2]);
+    const QByteArrayView reason = ShortString::trimmedBytes(record, places[3]);
+    const QByteArrayView total = ShortString::trimmedBytes(record, places[4]);
+    static constexpr QStringView kNumber = u"Ric. n. ";
+    static constexpr QStringView kDate = u"  Data: ";
+    static constexpr QStringView kPayer = u"  Da: ";
+    static constexpr QStringView kReason = u"  Per: ";
+    static constexpr QStringView kTotal = u"  Totale: \u20AC ";
+    const qsizetype size = kNumber.size() + 15 + kDate.size() + 10 + kPayer.size() + 35 + kReason.size() + 40
+        + kTotal.size() + total.size();
+    QString line(size, Qt::Uninitialized);
+    LineWriter write(line.data(), codePage());
+    write.text(kNumber);
+    write.column(number, 15);
+    write.text(kDate);
+    write.column(date, 10);
+    write.text(kPayer);
+    write.column(payer, 35);
+    write.text(kReason);
+    write.column(reason, 40);
+    write.text(kTotal);
+    write.bytes(total);
+    return line;
 }
 
 } // namespace ReceiptSearch

@@ -45,4 +45,13 @@ inline const QString kLogoNotSaved = QStringLiteral(
     "Attenzione: il sistema non permette di salvare il logo.\n\r\n\rAccertarsi di possedere i privilegi di "
     "scrittura nella cartella di installazione del programma.");
 
+inline const QString kSearchCaption = QStringLiteral(" Trova ricevute in archivio");
+inline const QString kSearchPrintTitle = QStringLiteral("Riepilogo ricevute di pagamento");
+inline const QString kDamagedArchive = QStringLiteral(
+    "Attenzione: la parte finale dell'archivio delle ricevute è danneggiata e non è stata letta.\n\r\n\rL'elenco "
+    "contiene soltanto le ricevute leggibili.");
+inline const QString kReceiptChanged = QStringLiteral(
+    "Attenzione: la ricevuta scelta è stata modificata nel frattempo.\n\r\n\rRipetere la ricerca per "
+    "visualizzarla.");
+
 } // namespace ReceiptTexts

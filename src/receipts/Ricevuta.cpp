@@ -10,6 +10,7 @@
 #include "receipts/ReceiptRules.h"
 #include "receipts/ReceiptTexts.h"
 #include "receipts/StampaRic.h"
+#include "receipts/TrovaRic.h"
 #include "shell/Artwork.h"
 #include "shell/Clock.h"
 #include "shell/FormKit.h"
@@ -201,8 +202,7 @@ void TfrmRicevuta::buildToolbar()
         {"cmdDuplica", "Duplica", 70, "Prepara la schermata per l'emissione di una nuova ricevuta duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
         {"cmdSalva", "Salva", 62, "Salva o aggiorna la ricevuta corrente.", [this] { cmdSalvaClick(); }},
-        // Finding receipts needs the receipt search, which is not here yet.
-        {"cmdTrova", "Trova", 62, "Trova una ricevuta in archivio.", {}},
+        {"cmdTrova", "Trova", 62, "Trova una ricevuta in archivio.", [this] { cmdTrovaClick(); }},
         {"cmdAnteprima", "Anteprima", 96, "Visualizza l'anteprima di stampa della ricevuta corrente.",
          modal([this] { return std::make_unique<TfrmAnteprimaRic>(m_context, fields(), this); })},
         {"cmdStampa", "Stampa", 80, "Stampa la ricevuta corrente.",
@@ -409,6 +409,17 @@ void TfrmRicevuta::cmdAvantiClick()
 void TfrmRicevuta::cmdIndietroClick()
 {
     browse(CardNavigation::Step::Previous, false);
+}
+
+void TfrmRicevuta::cmdTrovaClick()
+{
+    FormKit::openModal(std::make_unique<TfrmTrovaRic>(m_context, archivePath(), this), [this](TfrmTrovaRic &search) {
+        search.lblMemory()->setText(QStringLiteral("ricevuta"));
+        // The chosen receipt and its place: a save then overwrites that record.
+        search.setHandOver([this](const TSchedaRicevuta &receipt, qint64 number) {
+            loadFields(receipt, QString::number(number));
+        });
+    });
 }
 
 void TfrmRicevuta::impPagatoreClick()

@@ -53,6 +53,7 @@ private:
     void archiveFailure(bool warningKind);
     void focusField(QString TSchedaRicevuta::*member);
     qint64 position() const;
+    void cmdTrovaClick();
     void impPagatoreClick();
     void txtImportoKeyUp();
     void txtCentsKeyUp();

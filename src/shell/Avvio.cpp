@@ -10,6 +10,7 @@
 #include "shell/OpenURL.h"
 #include "shell/PictureButton.h"
 #include "shell/Splash.h"
+#include "summary/MenuRiepCosti.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,8 +124,11 @@ void TfrmAvvio::imgPagatoriClick()
     hide();
 }
 
-// The income summary connects here as its windows arrive.
-void TfrmAvvio::imgRiepilogoClick() {}
+void TfrmAvvio::imgRiepilogoClick()
+{
+    m_context.forms->frmMenuRiepCosti->show();
+    hide();
+}
 
 void TfrmAvvio::imgRicevuteClick()
 {

@@ -6,10 +6,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyle>
@@ -158,6 +160,29 @@ void installEnterRing(const QList<QWidget *> &ring)
     }
 }
 
+void installChoiceOnly(QComboBox *list)
+{
+    hook(list, [](QObject *, QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_F4:
+        case Qt::Key_Space:
+            return false;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            return !(key->modifiers() & Qt::AltModifier);
+        default:
+            return true;
+        }
+    });
+}
+
 void installDigitFilter(QLineEdit *field)
 {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
@@ -255,6 +280,22 @@ QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QCo
     box->setAutoFillBackground(true);
     box->setPalette(QPalette(colour));
     return box;
+}
+
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    return button;
 }
 
 QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text)

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Behaviours that many windows share. A window declares its Enter ring, its
@@ -53,6 +55,11 @@ QString RefusedCharacterText(const QString &refused);
 // through; pasted text is held to digits too.
 void installDigitFilter(QLineEdit *field);
 
+// A drop-down list whose value is chosen from the list only: typing is
+// discarded; Enter, the focus keys and the keys that open the list
+// (F4, Alt+Down, Alt+Up, Space) get through.
+void installChoiceOnly(QComboBox *list);
+
 struct HoverText
 {
     QWidget *control;
@@ -72,6 +79,10 @@ void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn);
 
 // A plain filled rectangle, used for boxes, bands and rules.
 QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour);
+
+// A named label and a named push button in their place.
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &place);
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
 
 // The status line at the foot of a toolbar window: white text on a blue bar.
 QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text);

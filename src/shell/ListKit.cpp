@@ -30,23 +30,21 @@ const QString kFindHow = QStringLiteral(
     "Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e premere il pulsante Trova.");
 const QString kFindAgain = QStringLiteral(
     "Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo clic su Trova.");
+const QString kSearchHow = QStringLiteral(
+    "Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da trovare e premere il "
+    "pulsante Cerca.");
+const QString kSearchBlank = QStringLiteral("Lasciare in bianco tutti gli altri campi.");
+const QString kSearchMany =
+    QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente.");
+const QString kSearchWait = QStringLiteral("Ricerca schede in corso. Attendere...");
 const QString kDoubleClick =
     QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic.");
 
+using FormKit::addButton;
+
 QLabel *addText(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    return button;
+    return FormKit::addLabel(parent, name, text, place);
 }
 
 } // namespace
@@ -121,31 +119,11 @@ ResultPanel::ResultPanel(QWidget *window, const QRect &place, const Texts &texts
     addText(this, "lblRigo01", kFindHow, QRect(16, 70, inner, 20));
     addText(this, "lblRigo02", kFindAgain, QRect(16, 90, inner, 20));
 
-    // The dark strip and frame lie behind the controls, which keep the
-    // ordinary colours of a field and a list.
-    QWidget *strip = FormKit::addBox(this, "shpSfondo", QRect(16, 114, inner, 44), QColor(40, 50, 80));
-    FormKit::setGradient(strip, QColor(20, 30, 60), QColor(90, 110, 150));
-    QWidget *lens = FormKit::addBox(this, "shpLente", QRect(22, 120, 32, 32), Qt::white);
-    auto *imgLente = new QLabel(lens);
-    imgLente->setObjectName(QStringLiteral("imgLente"));
-    imgLente->setGeometry(0, 0, 32, 32);
-    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
-    m_txtTrova = new QLineEdit(this);
-    m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    m_txtTrova->setGeometry(62, 120, inner - 46 - 140, 32);
-    QFont bold = m_txtTrova->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    m_txtTrova->setFont(bold);
-    FormKit::installTextFilter(m_txtTrova);
-    auto *btnTrova = addButton(this, "btnTrova", QStringLiteral("Trova"), QRect(16 + inner - 130, 120, 124, 32));
-    FormKit::installEnterRing({m_txtTrova, btnTrova});
-    connect(btnTrova, &QPushButton::clicked, this, [this] { ListKit::quickFind(this, m_list, m_txtTrova, &m_lastKey); });
-
-    QWidget *frame = FormKit::addBox(this, "shpLista", QRect(16, 164, inner, 300), QColor(40, 50, 80));
-    FormKit::setGradient(frame, QColor(20, 30, 60), QColor(90, 110, 150));
     m_lines = new ResultLines(this);
-    m_list = ListKit::makeList(this, "lstRecords", QRect(20, 168, inner - 8, 292), m_lines);
+    const ListKit::FindAndList find =
+        ListKit::addFindAndList(this, QRect(16, 114, inner, 350), m_lines, &m_lastKey);
+    m_txtTrova = find.txtTrova;
+    m_list = find.list;
     connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && onChosen)
             onChosen(m_lines->line(index.row()));
@@ -162,10 +140,46 @@ ResultPanel::ResultPanel(QWidget *window, const QRect &place, const Texts &texts
     connect(btnStampa, &QPushButton::clicked, this, [this, printed] {
         ListKit::printLines(this, printed.printTitle, m_lines->texts(), printed.printFooter);
     });
-    setTabOrder(m_txtTrova, m_list);
     setTabOrder(m_list, btnStampa);
-    setTabOrder(btnStampa, btnTrova);
-    setTabOrder(btnTrova, btnChiudi);
+    setTabOrder(btnStampa, btnChiudi);
+}
+
+CriteriaPanel::CriteriaPanel(QWidget *window, const QRect &place, const QPixmap &picture, const QRect &picturePlace)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("panAvvio"));
+    setGeometry(place);
+    setAutoFillBackground(true);
+    setPalette(QPalette(QColor(240, 240, 240)));
+    FormKit::addBox(this, "shpSpiega", QRect(16, 12, place.width() - 32, 96), Qt::white);
+    auto *imgSpiega = new QLabel(this);
+    imgSpiega->setObjectName(QStringLiteral("imgSpiega"));
+    imgSpiega->setGeometry(26, 24, 72, 72);
+    imgSpiega->setPixmap(Artwork::icon(Artwork::Icon::Question, 72, 72));
+    for (QLabel *text : {addText(this, "lblRigo04", kSearchHow, QRect(110, 18, 700, 36)),
+                         addText(this, "lblRigo05", kSearchBlank, QRect(110, 56, 700, 20)),
+                         addText(this, "lblRigo06", kSearchMany, QRect(110, 78, 700, 20))})
+        text->setWordWrap(true);
+    if (!picture.isNull()) {
+        auto *imgStriscia = new QLabel(this);
+        imgStriscia->setObjectName(QStringLiteral("imgStriscia"));
+        imgStriscia->setGeometry(picturePlace);
+        imgStriscia->setPixmap(picture);
+    }
+
+    btnAnnulla = addButton(this, "btnAnnulla", QStringLiteral("Chiudi"), QRect(24, place.height() - 59, 150, 36));
+    btnCerca = addButton(this, "btnCerca", QStringLiteral("Cerca"),
+                         QRect(place.width() - 174, place.height() - 59, 150, 36));
+    connect(btnAnnulla, &QPushButton::clicked, window, &QWidget::close);
+    lblAttendere = addText(this, "lblAttendere", kSearchWait, QRect(200, place.height() - 51, place.width() - 400, 20));
+    lblAttendere->setAlignment(Qt::AlignCenter);
+    lblAttendere->hide();
+    connect(btnCerca, &QPushButton::pressed, lblAttendere, &QWidget::show);
+
+    lblConta = addText(window, "lblConta", QStringLiteral("0"), QRect());
+    lblConta->hide();
+    lblMemory = addText(window, "lblMemory", QString(), QRect());
+    lblMemory->hide();
 }
 
 void ResultPanel::resetFind()
@@ -175,6 +189,49 @@ void ResultPanel::resetFind()
 }
 
 namespace ListKit {
+
+QString FoundText(int count)
+{
+    return QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(count);
+}
+
+FindAndList addFindAndList(QWidget *parent, const QRect &place, ResultLines *lines, QString *lastKey)
+{
+    FindAndList made;
+    const int left = place.left();
+    const int top = place.top();
+    const int width = place.width();
+    // The dark strip and frame lie behind the controls, which keep the
+    // ordinary colours of a field and a list.
+    QWidget *strip = FormKit::addBox(parent, "shpSfondo", QRect(left, top, width, 44), QColor(40, 50, 80));
+    FormKit::setGradient(strip, QColor(20, 30, 60), QColor(90, 110, 150));
+    QWidget *lens = FormKit::addBox(parent, "shpLente", QRect(left + 6, top + 6, 32, 32), Qt::white);
+    auto *imgLente = new QLabel(lens);
+    imgLente->setObjectName(QStringLiteral("imgLente"));
+    imgLente->setGeometry(0, 0, 32, 32);
+    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
+    made.txtTrova = new QLineEdit(parent);
+    made.txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    made.txtTrova->setGeometry(left + 46, top + 6, width - 46 - 140, 32);
+    QFont bold = made.txtTrova->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    made.txtTrova->setFont(bold);
+    FormKit::installTextFilter(made.txtTrova);
+    made.btnTrova = addButton(parent, "btnTrova", QStringLiteral("Trova"), QRect(left + width - 130, top + 6, 124, 32));
+    // Enter in the key field moves to Trova without finding.
+    FormKit::installEnterRing({made.txtTrova, made.btnTrova});
+
+    const QRect frame(left, top + 50, width, place.height() - 50);
+    QWidget *back = FormKit::addBox(parent, "shpLista", frame, QColor(40, 50, 80));
+    FormKit::setGradient(back, QColor(20, 30, 60), QColor(90, 110, 150));
+    made.list = makeList(parent, "lstRecords", frame.adjusted(4, 4, -4, -4), lines);
+    QWidget::setTabOrder(made.txtTrova, made.btnTrova);
+    QWidget::setTabOrder(made.btnTrova, made.list);
+    QObject::connect(made.btnTrova, &QPushButton::clicked, parent,
+                     [parent, list = made.list, key = made.txtTrova, lastKey] { quickFind(parent, list, key, lastKey); });
+    return made;
+}
 
 QListView *makeList(QWidget *parent, const char *name, const QRect &place, ResultLines *lines)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ListedLine.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -10,6 +12,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 
+#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -23,11 +26,7 @@ class ResultLines : public QAbstractListModel
     Q_OBJECT
 
 public:
-    struct Line
-    {
-        QString text;
-        qint64 record; // its number in the file it was read from
-    };
+    using Line = ListedLine;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -80,7 +79,39 @@ private:
     QString m_lastKey;
 };
 
+// The criteria face of the search windows, in the place the result panel
+// takes after a search: how to search beside a picture, the fields the
+// window lays on it, Chiudi and Cerca (the wait text shows while the mouse
+// is down on Cerca), and the hidden count and caller tag.
+class CriteriaPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CriteriaPanel(QWidget *window, const QRect &place, const QPixmap &picture, const QRect &picturePlace);
+
+    QPushButton *btnAnnulla = nullptr;
+    QPushButton *btnCerca = nullptr;
+    QLabel *lblConta = nullptr;
+    QLabel *lblMemory = nullptr;
+    QLabel *lblAttendere = nullptr;
+};
+
 namespace ListKit {
+
+// "Il presente riepilogo contiene N schede.", the count under a result list.
+QString FoundText(int count);
+
+// The dark strip with the magnifying glass, the key field txtTrova and
+// Trova, over the framed list lstRecords, filling place from its top.
+// Trova finds in the list, remembering the key in lastKey.
+struct FindAndList
+{
+    QLineEdit *txtTrova;
+    QPushButton *btnTrova;
+    QListView *list;
+};
+FindAndList addFindAndList(QWidget *parent, const QRect &place, ResultLines *lines, QString *lastKey);
 
 // A list over lines, one selected at a time, scrolling sideways for long lines.
 QListView *makeList(QWidget *parent, const char *name, const QRect &place, ResultLines *lines);

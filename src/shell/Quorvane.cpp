@@ -16,12 +16,15 @@
 #include "receipts/Numerazione.h"
 #include "receipts/Ricevuta.h"
 #include "receipts/StampaRic.h"
+#include "receipts/TrovaRic.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "summary/MenuRiepCosti.h"
+#include "summary/RiepCosti.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,9 +71,12 @@ void Quorvane::createTheOthers()
     m_forms.frmInfo = create<TfrmInfo>();
     m_forms.frmSplash = create<TfrmSplash>();
     m_forms.frmMenuRicevute = create<TfrmMenuRicevute>();
+    m_forms.frmTrovaRic = create<TfrmTrovaRic>();
     m_forms.frmExpRic = create<TfrmExpRic>();
     m_forms.frmAnteprimaRic = create<TfrmAnteprimaRic>();
     m_forms.frmStampaRic = create<TfrmStampaRic>();
+    m_forms.frmMenuRiepCosti = create<TfrmMenuRiepCosti>();
+    m_forms.frmRiepCosti = create<TfrmRiepCosti>();
     m_forms.frmClienti = create<TfrmClienti>();
     m_forms.frmCodFisc = create<TfrmCodFisc>();
     m_forms.frmPartitaIva = create<TfrmPartitaIva>();

@@ -57,6 +57,48 @@ std::optional<QDate> storedDate(QByteArrayView bytes)
     return Formats::ParseDate(Windows1252::decode(bytes.data(), int(bytes.size())));
 }
 
+// ParseAmount over already trimmed text, whose character codes code(i)
+// gives: only ASCII signs, digits and comma count, so the stored bytes of a
+// total read the same as their decoded text.
+template <typename Code>
+std::optional<Amount> parseAmount(qsizetype size, Code code)
+{
+    const auto isDigit = [](unsigned c) { return c >= '0' && c <= '9'; };
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < size && (code(at) == '-' || code(at) == '+'))
+        negative = code(at++) == '-';
+    // At most 18 digits in all keep every step below within 64 bits.
+    Amount euros = 0;
+    int digits = 0;
+    while (at < size && isDigit(code(at))) {
+        euros = euros * 10 + (code(at++) - '0');
+        if (++digits > 14)
+            return std::nullopt;
+    }
+    Amount fraction = 0;
+    int decimals = 0;
+    bool roundUp = false;
+    if (at < size && code(at) == ',') {
+        ++at;
+        while (at < size && isDigit(code(at))) {
+            const int d = int(code(at++) - '0');
+            if (decimals < kDecimals)
+                fraction = fraction * 10 + d;
+            else if (decimals == kDecimals)
+                roundUp = d >= 5;
+            ++decimals;
+            ++digits;
+        }
+    }
+    if (at != size || digits == 0)
+        return std::nullopt;
+    for (int i = decimals; i < kDecimals; ++i)
+        fraction *= 10;
+    const Amount units = euros * kUnitsPerEuro + fraction + (roundUp ? 1 : 0);
+    return negative ? -units : units;
+}
+
 } // namespace
 
 namespace Summary {
@@ -80,39 +122,7 @@ int MonthNumber(const QString &name)
 std::optional<Amount> ParseAmount(const QString &text)
 {
     const QString trimmed = TextRules::Trim(text);
-    qsizetype at = 0;
-    bool negative = false;
-    if (at < trimmed.size() && (trimmed[at] == QLatin1Char('-') || trimmed[at] == QLatin1Char('+')))
-        negative = trimmed[at++] == QLatin1Char('-');
-    // At most 18 digits in all keep every step below within 64 bits.
-    Amount euros = 0;
-    int digits = 0;
-    while (at < trimmed.size() && trimmed[at].isDigit() && trimmed[at].unicode() < 0x80) {
-        euros = euros * 10 + (trimmed[at++].unicode() - '0');
-        if (++digits > 14)
-            return std::nullopt;
-    }
-    Amount fraction = 0;
-    int decimals = 0;
-    bool roundUp = false;
-    if (at < trimmed.size() && trimmed[at] == QLatin1Char(',')) {
-        ++at;
-        while (at < trimmed.size() && trimmed[at].isDigit() && trimmed[at].unicode() < 0x80) {
-            const int d = trimmed[at++].unicode() - '0';
-            if (decimals < kDecimals)
-                fraction = fraction * 10 + d;
-            else if (decimals == kDecimals)
-                roundUp = d >= 5;
-            ++decimals;
-            ++digits;
-        }
-    }
-    if (at != trimmed.size() || digits == 0)
-        return std::nullopt;
-    for (int i = decimals; i < kDecimals; ++i)
-        fraction *= 10;
-    const Amount units = euros * kUnitsPerEuro + fraction + (roundUp ? 1 : 0);
-    return negative ? -units : units;
+    return parseAmount(trimmed.size(), [&trimmed](qsizetype i) { return trimmed[i].unicode(); });
 }
 
 } // namespace Summary
@@ -175,7 +185,8 @@ Summary::Selection SelectReceiptsForSummary(const QString &archive, const QStrin
         }
         if (!from || !to || *day < *from || *day > *to)
             return;
-        const std::optional<Amount> amount = Summary::ParseAmount(Windows1252::decode(stored.data(), int(stored.size())));
+        const std::optional<Amount> amount = parseAmount(
+            stored.size(), [stored](qsizetype i) { return unsigned(static_cast<unsigned char>(stored[i])); });
         if (!amount) {
             ++selection.unreadable;
             return;

@@ -115,13 +115,13 @@ private slots:
             QVERIFY(login);
             // A key typed at once still finds every window there.
             QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("txtPassword")), Qt::Key_A);
-            QCOMPARE(windows(), before + 22);
+            QCOMPARE(windows(), before + 25);
         }
         {
             Quorvane program(ProgramFolder(m_dir->path()));
             program.start();
             QCOMPARE(windows(), before + 1);
-            QTRY_COMPARE(windows(), before + 22);
+            QTRY_COMPARE(windows(), before + 25);
         }
     }
 

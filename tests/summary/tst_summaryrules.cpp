@@ -15,16 +15,7 @@ using R = TSchedaRicevuta;
 
 namespace {
 
-R receipt(const QString &number, const QString &date, const QString &payer, const QString &reason,
-          const QString &total)
-{
-    R r = Records::receipt(number);
-    r.Data = date;
-    r.Pagatore01 = payer;
-    r.Causale01 = reason;
-    r.Intero = total;
-    return r;
-}
+using Records::receipt;
 
 QStringList numbersOf(const Summary::Selection &selection)
 {

@@ -25,6 +25,18 @@ inline TSchedaRicevuta receipt(const QString &number)
     return r;
 }
 
+// The same with the fields a summary reads.
+inline TSchedaRicevuta receipt(const QString &number, const QString &date, const QString &payer,
+                               const QString &reason, const QString &total)
+{
+    TSchedaRicevuta r = receipt(number);
+    r.Data = date;
+    r.Pagatore01 = payer;
+    r.Causale01 = reason;
+    r.Intero = total;
+    return r;
+}
+
 // Receipts 1 to count, as receipt() makes them.
 inline QList<TSchedaRicevuta> receipts(int count)
 {
