@@ -3,6 +3,7 @@
 #include "payers/PayerGridModel.h"
 
 #include "archive/RecordFile.h"
+#include "archive/ShortString.h"
 #include "archive/Spreadsheet.h"
 #include "archive/TextRules.h"
 
@@ -35,49 +36,16 @@ QStringList sheetRow(const QStringList &gridRow)
     return row;
 }
 
-// Where a field lies in a stored card: its length byte and its width.
-struct StoredPlace
+// Where a field lies in a stored card; offset -1 for a column without one.
+FieldPlace placeOf(QString TSchedaPagatore::*field)
 {
-    qsizetype offset = -1;
-    int width = 0;
-};
-
-// Found by encoding a card that holds only this field, filled to its width:
-// its length byte is the record's first byte that is not zero. So the
-// export reads the fields exactly where TSchedaPagatore puts them.
-StoredPlace placeOf(QString TSchedaPagatore::*field)
-{
-    if (!field)
-        return {};
-    TSchedaPagatore probe;
-    probe.*field = QString(256, u'x');
-    const QByteArray bytes = probe.encode();
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        if (bytes.at(at) != 0)
-            return {at, static_cast<unsigned char>(bytes.at(at))};
-    }
-    Q_UNREACHABLE();
-}
-
-// The field's text as the grid shows it, still in Windows-1252: no more than
-// the width, without the bytes of 0x20 and below at both ends (in the code
-// page only those bytes are such characters).
-QByteArrayView storedText(QByteArrayView record, StoredPlace place)
-{
-    const char *field = record.data() + place.offset;
-    const char *begin = field + 1;
-    const char *end = begin + qMin(int(static_cast<unsigned char>(field[0])), place.width);
-    while (begin < end && static_cast<unsigned char>(*begin) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 0x20)
-        --end;
-    return QByteArrayView(begin, end - begin);
+    return field ? TSchedaPagatore::placeOf(field) : FieldPlace{-1, 0};
 }
 
 struct ColumnPlaces
 {
-    StoredPlace field;
-    StoredPlace province;
+    FieldPlace field;
+    FieldPlace province;
 };
 
 const QList<ColumnPlaces> &columnPlaces()
@@ -112,7 +80,7 @@ bool wideReadable()
 {
     static const bool readable = [] {
         for (const ColumnPlaces &place : columnPlaces()) {
-            for (const StoredPlace &part : {place.field, place.province}) {
+            for (const FieldPlace &part : {place.field, place.province}) {
                 if (part.offset >= 0
                     && part.offset + 1 + part.width + SpreadsheetWriter::kReadAhead - 1 > TSchedaPagatore::Size)
                     return false;
@@ -234,10 +202,10 @@ PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &
     const auto storedCell = [&](QByteArrayView record, int column) {
         const ColumnPlaces &place = places.at(column);
         if (place.province.offset < 0)
-            return storedText(record, place.field);
+            return ShortString::trimmedBytes(record, place.field);
         // Both parts are trimmed already, so the blank stays only between two texts.
-        const QByteArrayView town = storedText(record, place.field);
-        const QByteArrayView province = storedText(record, place.province);
+        const QByteArrayView town = ShortString::trimmedBytes(record, place.field);
+        const QByteArrayView province = ShortString::trimmedBytes(record, place.province);
         char *const joined = joinedRoom.data() + column * kJoinedRoom;
         char *end = std::copy(town.begin(), town.end(), joined);
         if (!town.isEmpty() && !province.isEmpty())
