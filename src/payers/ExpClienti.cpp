@@ -47,23 +47,6 @@ QString partialRecordNote(qint64 bytes, qint64 cards)
         .arg(cards);
 }
 
-const QString kHelpTitle = QStringLiteral("Esportazione archivio Pagatori in Microsoft Excel.");
-
-QString helpText()
-{
-    return QStringLiteral(
-               "Il pulsante Esporta archivio consente di esportare i dati anagrafici di tutti i Pagatori in un "
-               "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di "
-               "gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).")
-        + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona "
-                         "di Excel. Questa operazione crea in tempo reale un file in")
-        + QStringLiteral(" formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
-                         "rispondendo affermativamente al messaggio di domanda che appare.")
-        + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un "
-                         "nome qualsiasi.");
-}
 
 // A sheet with rows and columns and a green "X" badge, the usual sign of a spreadsheet.
 QPixmap spreadsheetIcon(int width, int height)
@@ -254,5 +237,26 @@ void TfrmExpClienti::cmdEsportaClick()
 
 void TfrmExpClienti::cmdGuidaClick()
 {
-    ShowHelp(m_context, this, kHelpTitle, helpText());
+    ShowHelp(m_context, this, HelpTitle(), HelpText());
+}
+
+QString TfrmExpClienti::HelpTitle()
+{
+    return QStringLiteral("Esportazione archivio Pagatori in Microsoft Excel.");
+}
+
+QString TfrmExpClienti::HelpText()
+{
+    return QStringLiteral(
+               "Il pulsante Esporta archivio consente di esportare i dati anagrafici di tutti i Pagatori in un "
+               "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di "
+               "gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona "
+                         "di Excel. Questa operazione crea in tempo reale un file in")
+        + QStringLiteral(" formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
+                         "rispondendo affermativamente al messaggio di domanda che appare.")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un "
+                         "nome qualsiasi.");
 }

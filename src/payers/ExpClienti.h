@@ -17,6 +17,10 @@ class TfrmExpClienti : public QDialog
 public:
     explicit TfrmExpClienti(const AppContext &context, QWidget *parent = nullptr);
 
+    // The help the window shows, also a chapter of the manual.
+    static QString HelpTitle();
+    static QString HelpText();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -25,23 +25,6 @@ const QColor kLightGrey(212, 208, 200);
 const QColor kSlateBlue(106, 90, 205);
 const QColor kTitleBlue(20, 60, 130);
 
-const QString kHelpTitle = QStringLiteral("Esportazione archivio ricevute in Microsoft Excel.");
-
-QString helpText()
-{
-    return QStringLiteral(
-               "Il pulsante Esporta archivio consente di esportare l'archivio annuale delle ricevute in un foglio "
-               "di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di gestire "
-               "i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).")
-        + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona "
-                         "di Excel. Questa operazione crea in tempo reale un file in")
-        + QStringLiteral(" formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
-                         "rispondendo affermativamente al messaggio di domanda che appare.")
-        + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un "
-                         "nome qualsiasi.");
-}
 
 // A green sheet with a grid and an "X", the usual sign of a spreadsheet.
 QPixmap spreadsheetIcon(int size)
@@ -194,5 +177,26 @@ void TfrmExpRic::cmdEsportaClick()
 
 void TfrmExpRic::cmdGuidaClick()
 {
-    ShowHelp(m_context, this, kHelpTitle, helpText());
+    ShowHelp(m_context, this, HelpTitle(), HelpText());
+}
+
+QString TfrmExpRic::HelpTitle()
+{
+    return QStringLiteral("Esportazione archivio ricevute in Microsoft Excel.");
+}
+
+QString TfrmExpRic::HelpText()
+{
+    return QStringLiteral(
+               "Il pulsante Esporta archivio consente di esportare l'archivio annuale delle ricevute in un foglio "
+               "di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di gestire "
+               "i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona "
+                         "di Excel. Questa operazione crea in tempo reale un file in")
+        + QStringLiteral(" formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
+                         "rispondendo affermativamente al messaggio di domanda che appare.")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un "
+                         "nome qualsiasi.");
 }

@@ -18,6 +18,10 @@ public:
     // archivePath: the yearly archive open in the receipt editor.
     explicit TfrmExpRic(const AppContext &context, const QString &archivePath = {}, QWidget *parent = nullptr);
 
+    // The help the window shows, also a chapter of the manual.
+    static QString HelpTitle();
+    static QString HelpText();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -49,29 +49,43 @@ std::vector<QString> wrap(const QRawFont &font, const QString &line, double widt
     }
 }
 
-QString substituteFields(const QString &text, const QDateTime &now)
+// The values a footer's fields take on one sheet.
+struct FieldValues
+{
+    QDateTime now;
+    int page = 0;  // 0: no page numbers
+    int pages = 0; // 0: not known
+};
+
+QString substituteFields(const QString &text, const FieldValues &values)
 {
     // One pass, so that nothing put in place is read again as a field.
-    static const QString date = QStringLiteral("[DATE]");
-    static const QString time = QStringLiteral("[TIME]");
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("[DATE]"), values.now.toString(QStringLiteral("dd/MM/yyyy"))},
+        {QStringLiteral("[TIME]"), values.now.toString(QStringLiteral("hh:mm:ss"))},
+        {QStringLiteral("[PAGES]"), values.pages > 0 ? QString::number(values.pages) : QString()},
+        {QStringLiteral("[PAGE]"), values.page > 0 ? QString::number(values.page) : QString()},
+    };
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text.mid(i, date.size()) == date) {
-            out += now.toString(QStringLiteral("dd/MM/yyyy"));
-            i += date.size();
-        } else if (text.mid(i, time.size()) == time) {
-            out += now.toString(QStringLiteral("hh:mm:ss"));
-            i += time.size();
-        } else {
-            out += text[i++];
+        bool replaced = false;
+        for (const auto &[field, value] : fields) {
+            if (QStringView(text).mid(i, field.size()) == field) {
+                out += value;
+                i += field.size();
+                replaced = true;
+                break;
+            }
         }
+        if (!replaced)
+            out += text[i++];
     }
     return out;
 }
 
-bool layoutText(const ReportObject &object, bool footer, const QDateTime &now, LaidText &laid,
-                QString *error)
+// values is null for texts that hold no fields.
+bool layoutText(const ReportObject &object, const FieldValues *values, LaidText &laid, QString *error)
 {
     laid.fontFile = ReportFonts::fileFor(object.font);
     if (laid.fontFile.isEmpty()) {
@@ -92,7 +106,7 @@ bool layoutText(const ReportObject &object, bool footer, const QDateTime &now, L
 
     const double width = object.rect.width();
     for (const QString &source : object.lines) {
-        const QString line = footer ? substituteFields(source, now) : source;
+        const QString line = values ? substituteFields(source, *values) : source;
         if (object.wordWrap) {
             for (const QString &part : wrap(font, line, width))
                 laid.lines.push_back({part, ReportFonts::textWidth(font, part)});
@@ -148,9 +162,9 @@ struct PagePreparer::Block
     double height = 0;
 };
 
-PagePreparer::PagePreparer(const ReportPage &page, const QDateTime &now)
+PagePreparer::PagePreparer(const ReportPage &page, const Fields &fields)
     : m_page(page)
-    , m_now(now)
+    , m_fields(fields)
 {
     const QSizeF paperMm = page.paperMm();
     m_paper = QSizeF(paperMm.width() * ReportUnits::perMm, paperMm.height() * ReportUnits::perMm);
@@ -160,15 +174,17 @@ PagePreparer::PagePreparer(const ReportPage &page, const QDateTime &now)
 }
 
 bool PagePreparer::layoutBlock(const ReportBand *band, const std::vector<ReportObject> &objects,
-                               Block &block, QString *error) const
+                               Block &block, QString *error, int sheetNumber) const
 {
-    const bool footer = band && band->kind == ReportBand::Kind::Footer;
+    const bool footer =
+        band && (band->kind == ReportBand::Kind::Footer || band->kind == ReportBand::Kind::PageFooter);
+    const FieldValues values{m_fields.now, sheetNumber, m_fields.pages};
     const bool grows = band && band->kind == ReportBand::Kind::MasterData;
     block.height = band ? band->height : 0;
     for (const ReportObject &object : objects) {
         Block::Entry entry{&object, object.rect, {}};
         if (object.kind == ReportObject::Kind::Text) {
-            if (!layoutText(object, footer, m_now, entry.text, error))
+            if (!layoutText(object, footer ? &values : nullptr, entry.text, error))
                 return false;
             const double needed = entry.text.lines.size() * entry.text.lineHeight;
             if (grows && needed > entry.rect.height()) {
@@ -193,7 +209,12 @@ void PagePreparer::newSheet()
 // any other object to the part that holds its top edge.
 void PagePreparer::emitSlice(const Block &block, double from, double to, double pageY)
 {
-    std::vector<PreparedItem> &items = m_out->back().items;
+    emitSlice(block, from, to, pageY, m_out->back());
+}
+
+void PagePreparer::emitSlice(const Block &block, double from, double to, double pageY, PreparedPage &sheet) const
+{
+    std::vector<PreparedItem> &items = sheet.items;
     const QPointF shift = m_origin + QPointF(0, pageY - from);
     const auto starts = [&](double top) { return top >= from && top < to; };
 
@@ -247,6 +268,21 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
         return false;
     }
     m_out = &out;
+    const size_t firstSheet = out.size();
+    const ReportBand *pageFooter = nullptr;
+    for (const ReportBand &band : m_page.bands) {
+        if (band.kind == ReportBand::Kind::PageFooter)
+            pageFooter = &band;
+    }
+    // The foot of every sheet is kept for the page footer.
+    if (pageFooter) {
+        if (pageFooter->height >= m_room) {
+            if (error)
+                *error = QStringLiteral("The page footer of page \"%1\" leaves no room").arg(m_page.name);
+            return false;
+        }
+        m_room -= pageFooter->height;
+    }
     newSheet();
 
     Block pageBlock;
@@ -256,6 +292,8 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
     emitSlice(pageBlock, 0, everything, 0);
 
     for (const ReportBand &band : m_page.bands) {
+        if (band.kind == ReportBand::Kind::PageFooter)
+            continue;
         Block block;
         if (!layoutBlock(&band, band.objects, block, error))
             return false;
@@ -301,6 +339,17 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
         }
         emitSlice(block, from, everything, m_y);
         m_y += block.height - from;
+    }
+    return !pageFooter || addPageFooters(*pageFooter, firstSheet, error);
+}
+
+bool PagePreparer::addPageFooters(const ReportBand &band, size_t firstSheet, QString *error)
+{
+    for (size_t sheet = firstSheet; sheet < m_out->size(); ++sheet) {
+        Block block;
+        if (!layoutBlock(&band, band.objects, block, error, int(sheet) + 1))
+            return false;
+        emitSlice(block, 0, everything, m_room, (*m_out)[sheet]);
     }
     return true;
 }

@@ -13,11 +13,19 @@ class ReportPage;
 
 // Lays out one layout page: its own objects on the first sheet, then the
 // title, the master data (split between lines when it runs past a sheet) and
-// the footer after the data.
+// the footer after the data; a page footer goes at the foot of every sheet.
 class PagePreparer
 {
 public:
-    PagePreparer(const ReportPage &page, const QDateTime &now);
+    // What footers may show: [DATE] and [TIME] from now, [PAGE] as the
+    // sheet's number in the whole document and [PAGES] as pages (when
+    // known; 0 leaves it empty).
+    struct Fields
+    {
+        QDateTime now;
+        int pages = 0;
+    };
+    PagePreparer(const ReportPage &page, const Fields &fields);
 
     bool run(std::vector<PreparedPage> &out, QString *error);
 
@@ -25,12 +33,14 @@ private:
     struct Block;
 
     bool layoutBlock(const ReportBand *band, const std::vector<ReportObject> &objects, Block &block,
-                     QString *error) const;
+                     QString *error, int sheetNumber = 0) const;
     void emitSlice(const Block &block, double from, double to, double pageY);
+    void emitSlice(const Block &block, double from, double to, double pageY, PreparedPage &sheet) const;
+    bool addPageFooters(const ReportBand &band, size_t firstSheet, QString *error);
     void newSheet();
 
     const ReportPage &m_page;
-    QDateTime m_now;
+    Fields m_fields;
     QPointF m_origin; // the top-left corner inside the margins
     QSizeF m_paper;
     double m_room = 0; // usable height inside the margins

@@ -224,15 +224,31 @@ bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &pat
     setInfo(HPDF_INFO_AUTHOR, m_info.author);
     setInfo(HPDF_INFO_CREATOR, m_info.creator);
 
+    std::vector<HPDF_Page> sheets;
     for (const PreparedPage &prepared : pages) {
         HPDF_Page page = HPDF_AddPage(pdf);
         if (!page)
             break;
+        sheets.push_back(page);
         HPDF_Page_SetWidth(page, HPDF_REAL(prepared.size.width() * pointsPerUnit));
         HPDF_Page_SetHeight(page, HPDF_REAL(prepared.size.height() * pointsPerUnit));
         PageWriter writer(document, page, prepared.size.height());
         for (const PreparedItem &item : prepared.items)
             std::visit(writer, item);
+    }
+    if (!m_info.outline.empty() && document.errors().first == HPDF_OK) {
+        // Titles in Windows-1252, as the outline's WinAnsi encoding reads them.
+        HPDF_Encoder encoder = HPDF_GetEncoder(pdf, "WinAnsiEncoding");
+        for (const Report::DocumentInfo::Bookmark &bookmark : m_info.outline) {
+            if (bookmark.sheet < 0 || size_t(bookmark.sheet) >= sheets.size())
+                continue;
+            HPDF_Outline entry =
+                HPDF_CreateOutline(pdf, nullptr, Windows1252::encode(bookmark.title).constData(), encoder);
+            HPDF_Destination target = HPDF_Page_CreateDestination(sheets[size_t(bookmark.sheet)]);
+            if (entry && target)
+                HPDF_Outline_SetDestination(entry, target);
+        }
+        HPDF_SetPageMode(pdf, HPDF_PAGE_MODE_USE_OUTLINE);
     }
     if (document.errors().first != HPDF_OK)
         return fail(haruError(document.errors()));

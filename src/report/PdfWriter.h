@@ -9,7 +9,8 @@
 
 // Writes prepared pages as PDF through libharu: fonts embedded from the same
 // TTF files the layout was measured with, pictures as JPEG of quality 95, no
-// encryption, no outline, streams deflated only when the layout asks for it.
+// encryption, bookmarks when the document has an outline, streams deflated
+// only when the layout asks for it.
 // The file appears under its name only when complete.
 class PdfWriter
 {

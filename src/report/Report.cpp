@@ -119,13 +119,25 @@ ReportPage &Report::FindPage(const QString &pageName)
 
 bool Report::Prepare(QString *error)
 {
-    m_prepared.clear();
-    const QDateTime now = Clock::now();
+    PagePreparer::Fields fields{Clock::now(), 0};
+    bool numbered = false;
     for (const ReportPage &page : pages) {
-        if (!PagePreparer(page, now).run(m_prepared, error)) {
-            m_prepared.clear();
-            return false;
+        for (const ReportBand &band : page.bands)
+            numbered = numbered || band.kind == ReportBand::Kind::PageFooter;
+    }
+    // Page footers may say how many pages there are: a first pass counts them.
+    for (int pass = numbered ? 2 : 1; pass > 0; --pass) {
+        m_prepared.clear();
+        m_firstSheets.clear();
+        for (const ReportPage &page : pages) {
+            m_firstSheets.push_back(int(m_prepared.size()));
+            if (!PagePreparer(page, fields).run(m_prepared, error)) {
+                m_prepared.clear();
+                m_firstSheets.clear();
+                return false;
+            }
         }
+        fields.pages = int(m_prepared.size());
     }
     return true;
 }

@@ -50,6 +50,8 @@ public:
     bool Prepare(QString *error = nullptr);
     bool Prepare(Diagnostic *diagnostic);
     const std::vector<PreparedPage> &preparedPages() const { return m_prepared; }
+    // The index in preparedPages of the first sheet of each layout page.
+    const std::vector<int> &firstSheets() const { return m_firstSheets; }
 
     // Writes the prepared pages; an existing file is replaced only by a complete one.
     bool ExportPdf(const QString &path, QString *error = nullptr) const;
@@ -63,6 +65,13 @@ public:
         QString creator;
         // Deflated streams only when the layout asks for them.
         bool compress = false;
+        // The PDF's bookmarks: a title and the index of the sheet it opens.
+        struct Bookmark
+        {
+            QString title;
+            int sheet = 0;
+        };
+        std::vector<Bookmark> outline;
     };
 
     QString name;
@@ -76,6 +85,7 @@ private:
     void fail(const QString &what, const QString &name) const;
 
     std::vector<PreparedPage> m_prepared;
+    std::vector<int> m_firstSheets;
     ReportObject m_strayObject;
     ReportBand m_strayBand;
     ReportPage m_strayPage;

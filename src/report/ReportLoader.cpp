@@ -251,8 +251,8 @@ ReportPage Loader::page(const QJsonObject &json)
     for (const QJsonValue &value : json.value(QStringLiteral("bands")).toArray()) {
         ReportBand band = this->band(value.toObject(), where);
         if (static_cast<int>(band.kind) <= lastKind)
-            failAt(where, QStringLiteral("bands must be title, masterData, footer, each once, in "
-                                         "this order"));
+            failAt(where, QStringLiteral("bands must be title, masterData, footer, pageFooter, each once, "
+                                         "in this order"));
         lastKind = static_cast<int>(band.kind);
         page.bands.push_back(std::move(band));
     }
@@ -272,8 +272,10 @@ ReportBand Loader::band(const QJsonObject &json, const QString &pageWhere)
         band.kind = ReportBand::Kind::MasterData;
     else if (kind == QLatin1String("footer"))
         band.kind = ReportBand::Kind::Footer;
+    else if (kind == QLatin1String("pageFooter"))
+        band.kind = ReportBand::Kind::PageFooter;
     else
-        failAt(where, QStringLiteral("kind \"%1\" is not title, masterData or footer").arg(kind));
+        failAt(where, QStringLiteral("kind \"%1\" is not title, masterData, footer or pageFooter").arg(kind));
     band.height = number(json.value(QStringLiteral("height")), QStringLiteral("\"height\""), where)
                   * m_scale;
     band.objects = objects(json.value(QStringLiteral("objects")), where);

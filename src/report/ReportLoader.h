@@ -32,6 +32,10 @@
 //
 // Page streams are written uncompressed unless "compress" is true.
 //
+// Band kinds: title, masterData, footer (after the data) and pageFooter (at
+// the foot of every sheet). Footer texts may hold [DATE], [TIME], [PAGE]
+// (the sheet's number) and [PAGES] (how many sheets the document has).
+//
 // Object kinds: text (font "<family> <points> [bold] [italic]", colour, fill,
 // align "left|centre|right top|vcentre|bottom", wrap, text or lines), picture
 // (image: a file or resource path, centred), rectangle (fill), line (width or

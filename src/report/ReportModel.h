@@ -61,7 +61,8 @@ public:
 class ReportBand
 {
 public:
-    enum class Kind { Title, MasterData, Footer };
+    // A page footer is printed at the foot of every sheet of its page.
+    enum class Kind { Title, MasterData, Footer, PageFooter };
 
     void SetHeight(double newHeight);
 
@@ -84,6 +85,6 @@ public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm;
     std::vector<ReportObject> objects;
-    // Printed in this order: title, master data, footer.
+    // Printed in this order: title, master data, footer; the page footer on every sheet.
     std::vector<ReportBand> bands;
 };

@@ -17,6 +17,7 @@ private slots:
     void orientationSwapsThePaper();
     void prepareStartsAfresh();
     void wordWrapBreaksBetweenWords();
+    void pageFooterNumbersEverySheetOfTheDocument();
 };
 
 void TestReportLayout::loadsTheLayoutsAsWritten()
@@ -175,6 +176,59 @@ void TestReportLayout::wordWrapBreaksBetweenWords()
     // Every word whole and in order, the long one broken only where it must be.
     QCOMPARE(lines.join(' ').section(' ', 0, 9), QString("uno due tre quattro cinque sei sette otto nove dieci"));
     QCOMPARE(lines.join("").remove(' ').right(30), QString("UNDICIDODICITREDICIQUATTORDICI"));
+}
+
+// Two layout pages, the second long enough for several sheets: the page
+// footer stands at the foot of each of its sheets and counts the sheets of
+// the whole document, and the body never runs into it.
+void TestReportLayout::pageFooterNumbersEverySheetOfTheDocument()
+{
+    QString lines;
+    for (int i = 1; i <= 120; ++i)
+        lines += QString("\"Riga %1\", ").arg(i);
+    lines.chop(2);
+    const QByteArray json = QString(R"({"name": "rep", "pages": [
+        {"name": "Copertina", "paper": [210, 297], "margins": 10, "objects": [
+            {"name": "txtTitolo", "kind": "text", "rect": [0, 0, 300, 30], "font": "Arial 20", "text": "Titolo"}]},
+        {"name": "Testo", "paper": [210, 297], "margins": 10, "bands": [
+            {"name": "MasterData", "kind": "masterData", "height": 20, "objects": [
+                {"name": "txtTesto", "kind": "text", "rect": [0, 0, 600, 20], "font": "Arial 12",
+                 "lines": [%1]}]},
+            {"name": "PiePagina", "kind": "pageFooter", "height": 30, "objects": [
+                {"name": "txtPagina", "kind": "text", "rect": [0, 10, 600, 20], "font": "Arial 9",
+                 "align": "centre", "text": "Pagina [PAGE] di [PAGES]"}]}]}]})").arg(lines).toUtf8();
+    QString error;
+    std::optional<Report> report = Report::FromJson(json, &error);
+    QVERIFY2(report, qPrintable(error));
+    QVERIFY(report->Prepare());
+    const auto &sheets = report->preparedPages();
+    QVERIFY2(sheets.size() >= 4, qPrintable(QString::number(sheets.size())));
+    QCOMPARE(report->firstSheets(), (std::vector<int>{0, 1}));
+    const double bottom = (297 - 10) * 96 / 25.4;
+    QStringList body;
+    for (size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+        QStringList footers;
+        double lowestBody = 0;
+        for (const PreparedItem &item : sheets[sheet].items) {
+            const auto *text = std::get_if<PreparedText>(&item);
+            if (!text)
+                continue;
+            if (text->text.startsWith("Pagina")) {
+                footers << text->text;
+                QVERIFY(text->baseline.y() > bottom - 30 && text->baseline.y() <= bottom);
+            } else if (text->text.startsWith("Riga")) {
+                body << text->text;
+                lowestBody = qMax(lowestBody, text->clip.bottom());
+            }
+        }
+        // The cover page has no footer; every sheet of the text has its own.
+        const QStringList expected = sheet == 0 ? QStringList()
+                                                : QStringList{QString("Pagina %1 di %2").arg(sheet + 1).arg(sheets.size())};
+        QCOMPARE(footers, expected);
+        QVERIFY(lowestBody <= bottom - 30 + 0.01);
+    }
+    QCOMPARE(body.size(), 120);
+    QCOMPARE(body.last(), QString("Riga 120"));
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -23,6 +23,7 @@ private slots:
     void receiptTextsStandAtTheirPlaces();
     void noTextPastTheRightEdge();
     void documentInformation();
+    void outlineOpensItsSheets();
     void longMemoSplitsWithoutLosingLines();
     void textsAreLiteralAndFoundInTheRawFile();
     void failedWriteKeepsTheEarlierFile_data();
@@ -153,6 +154,44 @@ void TestReportPdf::documentInformation()
     QCOMPARE(field("Encrypted"), QString("no"));
     QCOMPARE(field("Pages"), QString("1"));
     QVERIFY2(field("Page size").startsWith("595.2"), qPrintable(field("Page size")));
+}
+
+// Bookmarks with accented titles, each opening its own sheet, and shown
+// when the document opens.
+void TestReportPdf::outlineOpensItsSheets()
+{
+    Report report = list(200);
+    report.info.outline = {{"Capitolo primo", 0}, {"Perché si stampa", 2}, {"Oltre la fine", 99}};
+    const QString path = pdfOf(report, "outline.pdf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.contains("/PageMode /UseOutlines"));
+    // Titles as UTF-16 text strings, each pointing at the page object of its sheet.
+    const auto hexTitle = [](const QString &title) {
+        QByteArray hex = "/Title <FEFF";
+        for (const QChar c : title)
+            hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        return hex + ">";
+    };
+    const QList<QByteArray> kids =
+        QRegularExpression("/Kids \\[([^\\]]*)\\]").match(QString::fromLatin1(raw)).captured(1).toLatin1()
+            .simplified().split(' ');
+    const auto pageObject = [&](int sheet) { return kids.value(sheet * 3) + " 0 R /Fit"; };
+    const auto destinationOf = [&](const QString &title) {
+        const qsizetype entry = raw.indexOf(hexTitle(title));
+        if (entry < 0)
+            return QByteArray();
+        const QByteArray dest = QRegularExpression("/Dest (\\d+) 0 R")
+                                    .match(QString::fromLatin1(raw.mid(entry, 200))).captured(1).toLatin1();
+        return QRegularExpression("\n" + dest + " 0 obj\n\\[ ([^\\]]*) \\]")
+            .match(QString::fromLatin1(raw))
+            .captured(1)
+            .toLatin1();
+    };
+    QCOMPARE(destinationOf("Capitolo primo"), pageObject(0));
+    QCOMPARE(destinationOf("Perché si stampa"), pageObject(2));
+    QVERIFY(!raw.contains(hexTitle("Oltre la fine")));
 }
 
 void TestReportPdf::longMemoSplitsWithoutLosingLines()

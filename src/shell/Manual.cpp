@@ -1,0 +1,101 @@
+#include "shell/Manual.h"
+
+#include "payers/Clienti.h"
+#include "payers/ExpClienti.h"
+#include "payers/PayerTexts.h"
+#include "receipts/ExpRic.h"
+#include "receipts/ReceiptTexts.h"
+#include "receipts/Ricevuta.h"
+#include "shell/Avvio.h"
+#include "summary/RiepCosti.h"
+#include "summary/SummaryTexts.h"
+
+namespace Manual {
+
+QList<Chapter> Chapters()
+{
+    return {
+        {QStringLiteral("Uno sguardo a Quorvane."), TfrmAvvio::OverviewHelpText()},
+        {PayerTexts::kHelpTitle, TfrmClienti::HelpText()},
+        {TfrmExpClienti::HelpTitle(), TfrmExpClienti::HelpText()},
+        {ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText()},
+        {TfrmExpRic::HelpTitle(), TfrmExpRic::HelpText()},
+        {SummaryTexts::kHelpTitle, TfrmRiepCosti::HelpText()},
+    };
+}
+
+namespace {
+
+ReportObject *objectIn(ReportPage &page, const QString &name)
+{
+    for (ReportBand &band : page.bands) {
+        for (ReportObject &object : band.objects) {
+            if (object.name == name)
+                return &object;
+        }
+    }
+    for (ReportObject &object : page.objects) {
+        if (object.name == name)
+            return &object;
+    }
+    return nullptr;
+}
+
+// A title without the full stop the help window puts after it.
+QString headingOf(const QString &title)
+{
+    return title.endsWith(QLatin1Char('.')) ? title.chopped(1) : title;
+}
+
+} // namespace
+
+std::optional<Report> Build(const QString &layoutPath, const QString &version, QString *error)
+{
+    std::optional<Report> report = Report::Load(layoutPath, error);
+    if (!report)
+        return std::nullopt;
+    report->Find(QStringLiteral("txtVersione")).SetText(QStringLiteral("Versione ") + version);
+    const ReportPage cover = report->FindPage(QStringLiteral("Copertina"));
+    ReportPage contents = report->FindPage(QStringLiteral("Indice"));
+    const ReportPage chapterLayout = report->FindPage(QStringLiteral("Capitolo"));
+
+    const QList<Chapter> chapters = Chapters();
+    std::vector<ReportPage> pages{cover, contents};
+    for (qsizetype i = 0; i < chapters.size(); ++i) {
+        ReportPage page = chapterLayout;
+        page.name = QStringLiteral("Capitolo%1").arg(i + 1);
+        objectIn(page, QStringLiteral("txtNumero"))->SetText(QStringLiteral("Capitolo %1").arg(i + 1));
+        objectIn(page, QStringLiteral("txtCapitolo"))->SetText(headingOf(chapters[i].title));
+        objectIn(page, QStringLiteral("txtTesto"))->SetText(chapters[i].text);
+        pages.push_back(std::move(page));
+    }
+
+    // The contents need the chapters' pages, known only once laid out: lay
+    // out again until the pages stand still (the contents keep their length).
+    ReportObject *entries = objectIn(pages[1], QStringLiteral("txtVoci"));
+    ReportObject *numbers = objectIn(pages[1], QStringLiteral("txtPagine"));
+    std::vector<int> starts;
+    for (int pass = 0; pass < 3; ++pass) {
+        entries->ClearLines();
+        numbers->ClearLines();
+        for (qsizetype i = 0; i < chapters.size(); ++i) {
+            entries->AddLine(QStringLiteral("%1.  %2").arg(i + 1).arg(headingOf(chapters[i].title)));
+            numbers->AddLine(starts.empty() ? QString() : QString::number(starts.at(size_t(i) + 2) + 1));
+            entries->AddLine(QString());
+            numbers->AddLine(QString());
+        }
+        report->pages = pages;
+        if (!report->Prepare(error))
+            return std::nullopt;
+        if (report->firstSheets() == starts)
+            break;
+        starts = report->firstSheets();
+    }
+
+    report->info.outline = {{QStringLiteral("Indice"), report->firstSheets().at(1)}};
+    for (qsizetype i = 0; i < chapters.size(); ++i)
+        report->info.outline.push_back({headingOf(chapters[i].title), report->firstSheets().at(size_t(i) + 2)});
+    return report;
+}
+
+} // namespace Manual
