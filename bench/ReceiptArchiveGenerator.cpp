@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QLocale>
 #include <QStringList>
 
 #include <random>
@@ -59,7 +58,6 @@ bool GenerateReceiptArchive(const QString &path, int count, QString *error)
     const auto pick = [&random](const QStringList &list) {
         return list.at(std::uniform_int_distribution<qsizetype>(0, list.size() - 1)(random));
     };
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -82,7 +80,8 @@ bool GenerateReceiptArchive(const QString &path, int count, QString *error)
         r.Cents = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
         r.ImpLettere = ImportoInLettere(qint64(euros) * 10000);
         r.CentLettere = r.Cents;
-        r.Intero = italian.toString(euros) + QLatin1Char(',') + r.Cents;
+        // As the receipt editor stores it: no thousands separator.
+        r.Intero = r.Importo + QLatin1Char(',') + r.Cents;
         r.Ricevente01 = QStringLiteral("Studio Associato Bianchi & Conti");
         r.Ricevente02 = QStringLiteral("Via Garibaldi 12");
         r.Ricevente03 = QStringLiteral("20121 Milano (MI)");

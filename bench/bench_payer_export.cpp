@@ -1,9 +1,10 @@
 // The payer export window over a generated payer file, next to the programs
 // it is measured against in the same run: showing the first screen against
 // `grep -c x` over the payer file, exporting against `cp` (and `cp` + `sync`)
-// of a file as large as the export. Peak memory is the ru_maxrss of a child
-// process that does one thing only, reported as peak_MiB; the child "empty"
-// shows the window over an empty payer file, Qt's own share.
+// of a file as large as the export. Peak memory is the peak (VmHWM) of a
+// child process that does one thing only, reported as peak_MiB; the child
+// "empty" shows the window over an empty payer file, Qt's own share.
+#include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 
 #include "archive/ArchiveFiles.h"
@@ -12,35 +13,19 @@
 #include "payers/PayerGridModel.h"
 #include "shell/Forms.h"
 
-#include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstring>
 #include <memory>
 
-extern char **environ;
-
 namespace {
-
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // One program folder per size for the whole run, holding Pagatori.pro.
 QString folderOf(int cards)
@@ -55,19 +40,6 @@ QString folderOf(int cards)
         made.insert(cards, folder);
     }
     return made.value(cards);
-}
-
-double runSeconds(const QString &program, const QStringList &arguments)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("%s did not finish", qUtf8Printable(program));
-    return timer.nsecsElapsed() / 1e9;
 }
 
 // The window as the payer card opens it, with its first screen drawn.
@@ -96,54 +68,34 @@ void exportFrom(TfrmExpClienti &window, const QString &xlsPath)
 void showFirstScreen(benchmark::State &state)
 {
     const QString folder = folderOf(int(state.range(0)));
-    const QString payers = PayerFilePath(folder);
-    double grep = 0;
-    double shown = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        auto window = showWindow(folder);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        shown += seconds;
-        if (gridOf(*window).rowCount() != state.range(0))
-            state.SkipWithError("wrong row count");
-        window.reset();
-        grep += runSeconds(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("x"), payers});
-    }
-    state.counters["payers_MiB"] = QFileInfo(payers).size() / 1048576.0;
-    state.counters["grep_ms"] = grep * 1000 / state.iterations();
-    state.counters["x_grep"] = shown / grep;
+    showAgainstGrep(state, PayerFilePath(folder), "payers_MiB", [&folder] { return showWindow(folder); });
 }
 BENCHMARK(showFirstScreen)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+QByteArray sha1Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        qFatal("cannot read %s", qUtf8Printable(path));
+    return hash.result();
+}
+
+// What the window's export wrote, per size, to be compared with the whole
+// list's file: the streamed route must write the very same bytes.
+QMap<int, QByteArray> &exportedSha1()
+{
+    static QMap<int, QByteArray> sums;
+    return sums;
+}
 
 void exportAll(benchmark::State &state)
 {
     const QString folder = folderOf(int(state.range(0)));
     const QString xls = folder + QStringLiteral("Pagatori.xls");
-    const QString copy = folder + QStringLiteral("copia.xls");
     auto window = showWindow(folder);
-    double cp = 0;
-    double cpSync = 0;
-    double exported = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        exportFrom(*window, xls);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        exported += seconds;
-        cp += runSeconds(QStringLiteral("cp"), {xls, copy});
-        // The export returns once its file is on the disk; cp does not wait
-        // for that, so it is also timed with a sync of the copy.
-        QFile::remove(copy);
-        cpSync += runSeconds(QStringLiteral("cp"), {xls, copy}) + runSeconds(QStringLiteral("sync"), {copy});
-    }
-    state.counters["xls_MiB"] = QFileInfo(xls).size() / 1048576.0;
-    state.counters["cp_ms"] = cp * 1000 / state.iterations();
-    state.counters["x_cp"] = exported / cp;
-    state.counters["cp_sync_ms"] = cpSync * 1000 / state.iterations();
-    state.counters["x_cp_sync"] = exported / cpSync;
+    exportAgainstCp(state, xls, [&] { exportFrom(*window, xls); });
+    exportedSha1().insert(int(state.range(0)), sha1Of(xls));
 }
 BENCHMARK(exportAll)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -155,24 +107,6 @@ void grepCount(benchmark::State &state)
         state.SetIterationTime(runSeconds(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("x"), payers}));
 }
 BENCHMARK(grepCount)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// Runs this program again as a child doing one thing and returns its peak
-// resident memory in MiB.
-double childPeakMiB(const char *what, const QString &folder)
-{
-    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    const QByteArray path = QFile::encodeName(folder);
-    char *argv[] = {const_cast<char *>(self.constData()), const_cast<char *>("--child"), const_cast<char *>(what),
-                    const_cast<char *>(path.constData()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
-        qFatal("cannot start the child: %s", std::strerror(errno));
-    int status = 0;
-    struct rusage usage;
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("the %s child failed", what);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void peakMemory(benchmark::State &state, const char *what)
 {
@@ -187,6 +121,13 @@ void peakMemory(benchmark::State &state, const char *what)
         peak = qMax(peak, childPeakMiB(what, folder));
     state.counters["peak_MiB"] = peak;
     state.counters["payers_MiB"] = QFileInfo(PayerFilePath(folder)).size() / 1048576.0;
+    // The whole list writes through the general, cell-by-cell route.
+    if (std::strcmp(what, "whole") == 0 && exportedSha1().contains(cards)) {
+        const bool same = sha1Of(folder + QStringLiteral("Pagatori.xls")) == exportedSha1().value(cards);
+        state.counters["same_bytes"] = same;
+        if (!same)
+            state.SkipWithError("the window's export differs from the whole list's");
+    }
 }
 BENCHMARK_CAPTURE(peakMemory, empty, "show")->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(peakMemory, show, "show")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -196,11 +137,11 @@ BENCHMARK_CAPTURE(peakMemory, wholeList, "whole")->Arg(100000)->Iterations(1)->U
 
 // The child: shows the window, scrolls to the last card and back, and for
 // "export" writes the sheet; "whole" only loads every row and writes them.
-int child(const QString &what, const QString &folder)
+bool child(const QString &what, const QString &folder)
 {
     const QString xls = folder + QStringLiteral("Pagatori.xls");
     if (what == QLatin1String("whole"))
-        return ExportPayers(xls, LoadPayerGrid(PayerFilePath(folder))) ? 0 : 1;
+        return ExportPayers(xls, LoadPayerGrid(PayerFilePath(folder)));
     auto window = showWindow(folder);
     auto *grid = window->findChild<QTableView *>(QStringLiteral("grdRecords"));
     grid->setFocus();
@@ -210,20 +151,12 @@ int child(const QString &what, const QString &folder)
     window->grab();
     if (what == QLatin1String("export"))
         exportFrom(*window, xls);
-    return 0;
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-        return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, child);
 }

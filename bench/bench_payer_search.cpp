@@ -5,6 +5,7 @@
 // preparation of the printed list are timed on their own. Peak memory is the
 // peak (VmHWM) of a child that only searches, reported as peak_MiB next to a
 // child that only starts (base_MiB) and the size of the lines it found.
+#include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 
 #include "archive/ArchiveFiles.h"
@@ -13,20 +14,15 @@
 #include "shell/ListKit.h"
 #include "shell/QuickFind.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QWidget>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
@@ -42,17 +38,8 @@ constexpr int kLarge = 100000;
 const QString kSurname = QStringLiteral("Rossi");
 const QString kTown = QStringLiteral("Roma");
 
-// The list as the payer search window places it inside its result panel.
-const QRect kListPlace(4, 4, 793, 292);
-
 // Height of a line of the printed list, in layout units, as printLines has it.
 constexpr double kPrintLineHeight = 12.822;
-
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // One program folder per size for the whole run, holding Pagatori.pro.
 QString folderOf(int cards)
@@ -95,26 +82,6 @@ PayerSearch::Result search(const QString &payers, const PayerSearch::Filters &fi
     return found;
 }
 
-// Seconds the program takes from start to exit; output receives what it
-// wrote. Its output goes to a pipe, never to /dev/null: GNU grep seeing
-// /dev/null stops at the first match, even with -c.
-double runSeconds(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
-                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("%s did not finish", qUtf8Printable(program));
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return seconds;
-}
-
 // Both sides read the payer file from the page cache, in turns, each first
 // every other time. grep runs in the user's locale (x_grep) and, stricter,
 // in the C locale where -i folds bytes only (x_grep_c).
@@ -124,10 +91,6 @@ void searchAgainstGrep(benchmark::State &state)
     const QStringList grepArguments = {QStringLiteral("-c"), QStringLiteral("-i"), kSurname, payers};
     QProcessEnvironment cLocale = QProcessEnvironment::systemEnvironment();
     cLocale.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    const auto grepSeconds = [&](double *grep, double *grepC) {
-        *grep += runSeconds(QStringLiteral("grep"), grepArguments);
-        *grepC += runSeconds(QStringLiteral("grep"), grepArguments, nullptr, cLocale);
-    };
     const PayerSearch::Filters filters = twoFilters();
     qsizetype results = search(payers, filters).lines.size();
     QByteArray grepCount;
@@ -136,24 +99,22 @@ void searchAgainstGrep(benchmark::State &state)
         state.SkipWithError("the filter words are not in the payer file");
         return;
     }
-    double searched = 0;
     double grep = 0;
     double grepC = 0;
-    bool grepFirst = false;
-    for (auto _ : state) {
-        if (grepFirst)
-            grepSeconds(&grep, &grepC);
-        QElapsedTimer timer;
-        timer.start();
-        const PayerSearch::Result found = search(payers, filters);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!grepFirst)
-            grepSeconds(&grep, &grepC);
-        grepFirst = !grepFirst;
-        state.SetIterationTime(seconds);
-        searched += seconds;
-        results = found.lines.size();
-    }
+    const double searched = timeInTurns(
+        state,
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const PayerSearch::Result found = search(payers, filters);
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            results = found.lines.size();
+            return seconds;
+        },
+        [&] {
+            grep += runSeconds(QStringLiteral("grep"), grepArguments);
+            grepC += runSeconds(QStringLiteral("grep"), grepArguments, nullptr, cLocale);
+        });
     state.counters["payers_MiB"] = QFileInfo(payers).size() / 1048576.0;
     state.counters["results"] = double(results);
     state.counters["grep_count"] = grepCount.trimmed().toInt();
@@ -169,27 +130,8 @@ BENCHMARK(searchAgainstGrep)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMil
 // The found lines handed to the list, as the search window does.
 QList<ResultLines::Line> toResultLines(const PayerSearch::Result &found)
 {
-    QList<ResultLines::Line> lines;
-    lines.reserve(found.lines.size());
-    for (const PayerSearch::Line &line : found.lines)
-        lines.append({line.text, line.record});
-    return lines;
+    return found.lines;
 }
-
-// The result list as the payer search window builds it, on screen and empty.
-struct ShownList
-{
-    ShownList()
-    {
-        host.resize(kListPlace.width() + 8, kListPlace.height() + 8);
-        view = ListKit::makeList(&host, "lstRecords", kListPlace, lines);
-        host.show();
-        host.grab();
-    }
-    QWidget host;
-    ResultLines *lines = new ResultLines(&host);
-    QListView *view = nullptr;
-};
 
 // The search with no filter, its lines sorted into the list and the first
 // screen drawn, against the same search alone.
@@ -199,37 +141,27 @@ void showEveryCard(benchmark::State &state)
     ShownList shown;
     const PayerSearch::Filters none;
     search(payers, none);
-    double showing = 0;
     double scanning = 0;
-    bool scanFirst = false;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        if (scanFirst) {
-            timer.start();
-            search(payers, none);
-            scanning += timer.nsecsElapsed() / 1e9;
-        }
-        timer.start();
-        shown.lines->setLines(toResultLines(search(payers, none)), true);
-        // The view lays its rows out when the event loop comes round.
-        QCoreApplication::processEvents();
-        shown.host.grab();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!scanFirst) {
-            timer.start();
-            search(payers, none);
-            scanning += timer.nsecsElapsed() / 1e9;
-        }
-        scanFirst = !scanFirst;
-        state.SetIterationTime(seconds);
-        showing += seconds;
-        if (shown.lines->rowCount() != state.range(0) || shown.view->indexAt(QPoint(2, 2)).row() != 0) {
-            state.SkipWithError("the list does not show every card from the first");
-            break;
-        }
-        // As the window does when it closes.
-        shown.lines->setLines({}, false);
-    }
+    const double showing = timeInTurns(
+        state,
+        [&] {
+            return secondsOf([&] {
+                shown.lines->setLines(toResultLines(search(payers, none)), true);
+                // The view lays its rows out when the event loop comes round.
+                QCoreApplication::processEvents();
+                shown.host.grab();
+            });
+        },
+        [&] { scanning += secondsOf([&] { search(payers, none); }); },
+        [&] {
+            if (shown.lines->rowCount() != state.range(0) || shown.view->indexAt(QPoint(2, 2)).row() != 0) {
+                state.SkipWithError("the list does not show every card from the first");
+                return false;
+            }
+            // As the window does when it closes.
+            shown.lines->setLines({}, false);
+            return true;
+        });
     state.counters["rows"] = double(state.range(0));
     state.counters["scan_ms"] = scanning * 1000 / state.iterations();
     state.counters["x_scan"] = showing / scanning;
@@ -365,93 +297,37 @@ BENCHMARK(preparePrintedList)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Itera
 
 // --------------------------------------------------------- peak memory
 
-// Runs this program again as a child doing one thing and returns its peak
-// resident memory in MiB. The child tells its own VmHWM: ru_maxrss after
-// posix_spawn also counts the parent's memory, shared until the exec.
-double childPeakMiB(const char *what, const QString &folder)
-{
-    QByteArray output;
-    runSeconds(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--child"), QString::fromLatin1(what), folder}, &output);
-    bool read = false;
-    const double kib = output.trimmed().toDouble(&read);
-    if (!read)
-        qFatal("the %s child failed: %s", what, output.constData());
-    return kib / 1024.0;
-}
-
-// The peak resident memory of this process in KiB, from /proc.
-QByteArray peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0);
-    }
-    return {};
-}
-
-// What the found lines hold on the heap: the list of lines and each text's
-// block with its header and the allocator's own word or two.
-double linesMiB(const PayerSearch::Result &found)
-{
-    double bytes = double(found.lines.capacity()) * sizeof(PayerSearch::Line);
-    for (const PayerSearch::Line &line : found.lines)
-        bytes += 16 + (line.text.capacity() + 1) * sizeof(QChar) + 16;
-    return bytes / 1048576.0;
-}
-
 void peakMemory(benchmark::State &state, const char *what)
 {
     const QString folder = folderOf(int(state.range(0)));
     const bool filtered = std::strcmp(what, "two") == 0;
-    const double lines = linesMiB(search(PayerFilePath(folder), filtered ? twoFilters() : PayerSearch::Filters{}));
-    double peak = 0;
-    double base = 0;
-    for (auto _ : state) {
-        peak = qMax(peak, childPeakMiB(what, folder));
-        base = qMax(base, childPeakMiB("none", folder));
-    }
+    const double lines =
+        linesMiB(search(PayerFilePath(folder), filtered ? twoFilters() : PayerSearch::Filters{}).lines);
+    peakBeyondStart(state, what, folder, lines);
     state.counters["payers_MiB"] = QFileInfo(PayerFilePath(folder)).size() / 1048576.0;
-    state.counters["peak_MiB"] = peak;
-    state.counters["base_MiB"] = base;
-    state.counters["lines_MiB"] = lines;
-    state.counters["beyond_MiB"] = peak - base - lines;
 }
 BENCHMARK_CAPTURE(peakMemory, two_filters, "two")->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(peakMemory, no_filter, "all")->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The child: "two" searches with the two filters, "all" with none, "none"
-// only starts as the others do. It writes its peak in KiB, or nothing when
-// the search failed.
-int child(const QString &what, const QString &folder)
+// only starts as the others do; false when the search failed.
+bool child(const QString &what, const QString &folder)
 {
     if (what != QLatin1String("none")) {
         const PayerSearch::Filters filters = what == QLatin1String("two") ? twoFilters() : PayerSearch::Filters{};
         const PayerSearch::Result found = PayerSearch::Search(PayerFilePath(folder), filters);
         if (found.outcome != PayerSearch::Result::Complete || found.lines.isEmpty())
-            return 1;
+            return false;
     }
-    std::printf("%s\n", peakKiB().constData());
-    return 0;
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-        return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    // The list layout lives in the window kit's resources.
-    Q_INIT_RESOURCE(kit);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    everyCardKept().reset();
-    return 0;
+    return runBenchmarks(
+        argc, argv, child,
+        // The list layout lives in the window kit's resources.
+        [] { Q_INIT_RESOURCE(kit); }, [] { everyCardKept().reset(); });
 }
