@@ -12,7 +12,12 @@ packages=(
     poppler-utils
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(libreoffice-calc-nogui util-linux python3-stdnum)
+    # Read-backs of the exports and the checks; a real print queue; a real X
+    # server with a window manager; clang's fuzzers and sanitizers.
+    packages+=(libreoffice-calc-nogui util-linux python3-stdnum
+               cups printer-driver-cups-pdf
+               xvfb openbox x11-utils
+               clang-14 libclang-rt-14-dev llvm-14)
 fi
 
 missing=()

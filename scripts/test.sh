@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest; then
-# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the tests that need no display, failing on any report.
+# Installs what is missing, builds, and runs every test through CTest: the
+# windows offscreen, then once more on a real X server under a window
+# manager; prints a receipt on a real CUPS queue; builds again with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests that
+# need no display, failing on any report; and runs the fuzzers a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -LE cups
+
+# The windows again on Xvfb with openbox: restoring, focus and the pointer
+# leaving a control come from a real window system there.
+./scripts/xvfb-test.sh
+
+./scripts/cups-test.sh
 
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
@@ -28,3 +36,5 @@ fi
 ASAN_OPTIONS="detect_leaks=$detect_leaks:abort_on_error=1" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j2 -L nodisplay
+
+./scripts/fuzz.sh

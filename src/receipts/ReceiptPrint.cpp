@@ -72,3 +72,15 @@ QImage LoadLogo(const QString &logoPath)
         return ReceiptArtwork::defaultLogo();
     return logo;
 }
+
+QString ReceiptJobName(const TSchedaRicevuta &fields)
+{
+    QString name = QStringLiteral("Ricevuta");
+    const QString number = TextRules::Trim(fields.NumRic);
+    const QString date = TextRules::Trim(fields.Data);
+    if (!number.isEmpty())
+        name += QStringLiteral(" n. ") + number;
+    if (!date.isEmpty())
+        name += QStringLiteral(" del ") + date;
+    return name;
+}

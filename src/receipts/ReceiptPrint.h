@@ -21,3 +21,7 @@ void FillReceiptLayout(Report &report, const TSchedaRicevuta &fields, const QIma
 
 // The logo file as read, or the default logo when it is missing or unreadable.
 QImage LoadLogo(const QString &logoPath);
+
+// The name of the print job, as the print queue shows it: "Ricevuta n. 12
+// del 12/12/2026", or less where the number or the date is missing.
+QString ReceiptJobName(const TSchedaRicevuta &fields);

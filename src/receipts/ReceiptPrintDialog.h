@@ -34,6 +34,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
 
+    const TSchedaRicevuta &fields() const { return m_fields; }
     // Hands the prepared layout on; an error, in Italian, is shown by the dialog.
     virtual void output(Report &report, QString *error) = 0;
 

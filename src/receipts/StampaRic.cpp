@@ -1,5 +1,6 @@
 #include "receipts/StampaRic.h"
 
+#include "receipts/ReceiptPrint.h"
 #include "report/ReportPrinter.h"
 
 #include <QPainter>
@@ -29,5 +30,5 @@ TfrmStampaRic::TfrmStampaRic(const AppContext &context, const TSchedaRicevuta &f
 
 void TfrmStampaRic::output(Report &report, QString *error)
 {
-    ReportPrinter::Print(report, this, error);
+    ReportPrinter::Print(report, this, error, ReceiptJobName(fields()));
 }

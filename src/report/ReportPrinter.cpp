@@ -35,7 +35,7 @@ void setDialogHook(std::function<bool(QPrinter &)> hook)
     dialogHook() = std::move(hook);
 }
 
-bool Print(const Report &report, QWidget *parent, QString *error)
+bool Print(const Report &report, QWidget *parent, QString *error, const QString &jobName)
 {
     if (error)
         error->clear();
@@ -46,7 +46,8 @@ bool Print(const Report &report, QWidget *parent, QString *error)
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.info.title.isEmpty() ? report.name : report.info.title);
+    // The name the print queue shows for the job.
+    printer.setDocName(!jobName.isEmpty() ? jobName : report.info.title.isEmpty() ? report.name : report.info.title);
     printer.setPageLayout(pageLayout(pages.front()));
     printer.setFromTo(1, int(pages.size()));
 

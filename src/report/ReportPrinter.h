@@ -17,7 +17,7 @@ namespace ReportPrinter {
 // Shows the print dialog (default printer, copies, page range) and prints.
 // Returns false when the user cancels (error left empty) or printing fails;
 // error then holds the Italian text to show.
-bool Print(const Report &report, QWidget *parent, QString *error = nullptr);
+bool Print(const Report &report, QWidget *parent, QString *error = nullptr, const QString &jobName = {});
 
 // Prints the pages in the printer's page range and copy count, without a dialog.
 bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error = nullptr);

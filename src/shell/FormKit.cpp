@@ -347,12 +347,23 @@ QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons, Qt
 void centreOnOwner(QWidget *dialog, QWidget *owner)
 {
     QRect area;
-    if (owner)
-        area = owner->window()->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+    // The window manager frames the dialog as it framed its owner: centre
+    // the frame, not only the inside, so the title bar is counted too.
+    QMargins frame;
+    if (owner) {
+        const QWidget *window = owner->window();
+        area = window->frameGeometry();
+        const QRect inside = window->geometry();
+        frame = QMargins(inside.left() - area.left(), inside.top() - area.top(), area.right() - inside.right(),
+                         area.bottom() - inside.bottom());
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
-    if (area.isValid())
-        dialog->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, dialog->size(), area));
+    }
+    if (!area.isValid())
+        return;
+    const QRect framed =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, dialog->size().grownBy(frame), area);
+    dialog->setGeometry(framed.marginsRemoved(frame));
 }
 
 QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption)

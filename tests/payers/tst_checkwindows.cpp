@@ -162,7 +162,8 @@ private slots:
             QCOMPARE(dialog->minimumSize(), w.size);
             QCOMPARE(dialog->maximumSize(), w.size);
             QVERIFY(!(dialog->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
-            QVERIFY((dialog->frameGeometry().center() - m_owner->frameGeometry().center()).manhattanLength() <= 2);
+            // A window manager may frame a fixed dialog a pixel or two thinner than its owner.
+            QVERIFY((dialog->frameGeometry().center() - m_owner->frameGeometry().center()).manhattanLength() <= 4);
 
             auto *panel = UserActions::find(dialog.get(), "panContainer");
             QCOMPARE(panel->size(), w.panel);

@@ -727,12 +727,13 @@ private slots:
             UserActions::pointAt(UserActions::find(window.get(), name));
             return panInfo->text();
         };
-        QCOMPARE(over("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-        QCOMPARE(over("grdRecords"), QString());
-        QCOMPARE(over("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-        QCOMPARE(over("shpSfondo"), QString());
-        QCOMPARE(over("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
-        QCOMPARE(over("shpInfo"), QString());
+        // A window system delivers the pointer's moves a moment later.
+        QTRY_COMPARE(over("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        QTRY_COMPARE(over("grdRecords"), QString());
+        QTRY_COMPARE(over("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+        QTRY_COMPARE(over("shpSfondo"), QString());
+        QTRY_COMPARE(over("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QTRY_COMPARE(over("shpInfo"), QString());
     }
 
     void helpShowsTheExportHelp()

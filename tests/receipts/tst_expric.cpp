@@ -7,6 +7,7 @@
 #include "shell/OpenURL.h"
 
 #include "support/DesktopLog.h"
+#include "support/UserActions.h"
 #include "support/Records.h"
 
 #include <QApplication>
@@ -654,18 +655,17 @@ private slots:
     {
         auto window = openWindow();
         auto *panInfo = window->findChild<QLabel *>(QStringLiteral("panInfo"));
-        const auto enter = [&](const char *name) {
-            QWidget *w = window->findChild<QWidget *>(QLatin1String(name));
-            QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-            QApplication::sendEvent(w, &event);
+        const auto over = [&](const char *name) {
+            UserActions::pointAt(UserActions::find(window.get(), name));
             return panInfo->text();
         };
-        QCOMPARE(enter("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-        QCOMPARE(enter("grdRecords"), QString());
-        QCOMPARE(enter("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-        QCOMPARE(enter("shpSfondo"), QString());
-        QCOMPARE(enter("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
-        QCOMPARE(enter("shpInfo"), QString());
+        // A window system delivers the pointer's moves a moment later.
+        QTRY_COMPARE(over("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        QTRY_COMPARE(over("grdRecords"), QString());
+        QTRY_COMPARE(over("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+        QTRY_COMPARE(over("shpSfondo"), QString());
+        QTRY_COMPARE(over("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QTRY_COMPARE(over("shpInfo"), QString());
     }
 
     void helpShowsTheExportHelp()
