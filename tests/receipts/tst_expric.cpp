@@ -654,6 +654,7 @@ private slots:
     void hoverTextsFollowThePointer()
     {
         auto window = openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto *panInfo = window->findChild<QLabel *>(QStringLiteral("panInfo"));
         const auto over = [&](const char *name) {
             UserActions::pointAt(UserActions::find(window.get(), name));
