@@ -13,10 +13,12 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
     # Read-backs of the exports and the checks; a real print queue; a real X
-    # server with a window manager; clang's fuzzers and sanitizers.
+    # server with a window manager; the package's checks; clang's fuzzers
+    # and sanitizers.
     packages+=(libreoffice-calc-nogui util-linux python3-stdnum
                cups printer-driver-cups-pdf
-               xvfb openbox x11-utils
+               xvfb openbox x11-utils xdotool
+               desktop-file-utils appstream
                clang-14 libclang-rt-14-dev llvm-14)
 fi
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest: the
 # windows offscreen, then once more on a real X server under a window
-# manager; prints a receipt on a real CUPS queue; builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests that
-# need no display, failing on any report; and runs the fuzzers a while.
+# manager; prints a receipt on a real CUPS queue; tests the Debian package;
+# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# the tests that need no display, failing on any report; and runs the
+# fuzzers a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
@@ -17,6 +18,11 @@ ctest --test-dir build --output-on-failure -j2 -LE cups
 ./scripts/xvfb-test.sh
 
 ./scripts/cups-test.sh
+
+# The Debian package of this build, extracted and started as a user would.
+rm -f build/quorvane_*.deb
+(cd build && cpack -G DEB >/dev/null)
+./scripts/package-test.sh build/quorvane_*.deb
 
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \

@@ -8,6 +8,8 @@ int main(int argc, char *argv[])
 {
     Quorvane::requestSoftwareRendering();
     QApplication app(argc, argv);
+    // The desktop entry the package installs: panels show its icon for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.quorvane.Quorvane"));
     Quorvane::installItalianTranslation();
     // Without its own folder the program would read and write somewhere else.
     const std::optional<ProgramFolder> folder = ProgramFolder::ofApplication();
