@@ -134,13 +134,14 @@ done
 # on a real X server when there is one to test with.
 before=$(stat -c '%i %Y' "$folder/quorvane" "$folder/Guida.pdf")
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    display=:$((60 + RANDOM % 9))
-    Xvfb "$display" -nolisten tcp -screen 0 1366x900x24 >/dev/null 2>&1 &
+    # Xvfb picks a free display and names it once it accepts clients.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1366x900x24 3>"$work/display" >/dev/null 2>&1 &
     pids+=("$!")
-    for _ in $(seq 50); do
-        DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break
+    for _ in $(seq 150); do
+        [ -s "$work/display" ] && break
         sleep 0.2
     done
+    display=:$(head -n 1 "$work/display")
     env -u WAYLAND_DISPLAY HOME="$home" QUORVANE_LIB_DIR="$lib" DISPLAY="$display" \
         QT_QPA_PLATFORM=xcb "$launcher" >"$work/x11.log" 2>&1 &
     program=$!

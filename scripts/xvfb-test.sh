@@ -5,20 +5,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -noreset -screen 0 1366x900x24 >/dev/null 2>&1 &
+# Xvfb picks a free display and names it once it accepts clients.
+named=$(mktemp)
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1366x900x24 3>"$named" >/dev/null 2>&1 &
 xvfb=$!
 wm=""
 cleanup() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
+    rm -f "$named"
     cmake -S . -B build -UQUORVANE_TEST_PLATFORM >/dev/null
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+for _ in $(seq 150); do
+    [ -s "$named" ] && break
     sleep 0.2
 done
+display=:$(head -n 1 "$named")
+DISPLAY=$display xdpyinfo >/dev/null
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
