@@ -1,22 +1,28 @@
 // Writes the user guide Guida.pdf through the program's own report engine,
-// from the help texts of the windows.
-#include "shell/Manual.h"
+// from the help texts of the windows and pictures of the windows drawn
+// offscreen, so no display is needed.
+#include "OffscreenScreen.h"
 
-#include <QGuiApplication>
+#include "shell/Manual.h"
+#include "shell/Pictures.h"
+#include "shell/Quorvane.h"
+
+#include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
-    // Fonts are measured without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const OffscreenScreen screen;
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         QTextStream(stderr) << "usage: quorvane_mkguida <layout.json> <Guida.pdf>\n";
         return 2;
     }
+    Quorvane::installItalianTranslation();
     QString error;
-    std::optional<Report> guide = Manual::Build(args.at(1), QStringLiteral(QUORVANE_VERSION), &error);
+    std::optional<Report> guide =
+        Manual::Build(args.at(1), QStringLiteral(QUORVANE_VERSION), Pictures::Take(), &error);
     if (!guide || !guide->ExportPdf(args.at(2), &error)) {
         QTextStream(stderr) << error << '\n';
         return 1;

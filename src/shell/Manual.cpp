@@ -15,12 +15,16 @@ namespace Manual {
 QList<Chapter> Chapters()
 {
     return {
-        {QStringLiteral("Uno sguardo a Quorvane."), TfrmAvvio::OverviewHelpText()},
-        {PayerTexts::kHelpTitle, TfrmClienti::HelpText()},
+        {QStringLiteral("Uno sguardo a Quorvane."), TfrmAvvio::OverviewHelpText(), QStringLiteral("menu"),
+         QStringLiteral("La schermata iniziale, con le tre applicazioni del programma.")},
+        {PayerTexts::kHelpTitle, TfrmClienti::HelpText(), QStringLiteral("clienti"),
+         QStringLiteral("La scheda del Pagatore.")},
         {TfrmExpClienti::HelpTitle(), TfrmExpClienti::HelpText()},
-        {ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText()},
+        {ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText(), QStringLiteral("ricevuta"),
+         QStringLiteral("La finestra di emissione delle ricevute, con una ricevuta compilata.")},
         {TfrmExpRic::HelpTitle(), TfrmExpRic::HelpText()},
-        {SummaryTexts::kHelpTitle, TfrmRiepCosti::HelpText()},
+        {SummaryTexts::kHelpTitle, TfrmRiepCosti::HelpText(), QStringLiteral("riepilogo"),
+         QStringLiteral("La scelta dell'anno, dei filtri e dell'intervallo del riepilogo.")},
     };
 }
 
@@ -49,7 +53,8 @@ QString headingOf(const QString &title)
 
 } // namespace
 
-std::optional<Report> Build(const QString &layoutPath, const QString &version, QString *error)
+std::optional<Report> Build(const QString &layoutPath, const QString &version,
+                            const QMap<QString, QImage> &pictures, QString *error)
 {
     std::optional<Report> report = Report::Load(layoutPath, error);
     if (!report)
@@ -67,6 +72,13 @@ std::optional<Report> Build(const QString &layoutPath, const QString &version, Q
         objectIn(page, QStringLiteral("txtNumero"))->SetText(QStringLiteral("Capitolo %1").arg(i + 1));
         objectIn(page, QStringLiteral("txtCapitolo"))->SetText(headingOf(chapters[i].title));
         objectIn(page, QStringLiteral("txtTesto"))->SetText(chapters[i].text);
+        const QImage picture = pictures.value(chapters[i].picture);
+        if (picture.isNull()) {
+            std::erase_if(page.bands, [](const ReportBand &band) { return band.kind == ReportBand::Kind::Footer; });
+        } else {
+            objectIn(page, QStringLiteral("imgFigura"))->SetPicture(picture);
+            objectIn(page, QStringLiteral("txtFigura"))->SetText(chapters[i].caption);
+        }
         pages.push_back(std::move(page));
     }
 

@@ -91,6 +91,14 @@ private slots:
                 const QString start = paragraph.simplified().left(60);
                 QVERIFY2(chapter.contains(start), qPrintable(start));
             }
+            // The window's picture follows the text, with its caption.
+            if (!chapters[i].picture.isEmpty()) {
+                QVERIFY2(chapter.contains(chapters[i].caption), qPrintable(chapters[i].caption));
+                const QString images = PdfWords::run(
+                    QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(starts[i]),
+                                                  QStringLiteral("-l"), QString::number(starts[i + 1] - 1), kGuide});
+                QVERIFY2(images.contains(QStringLiteral(" 1366   900 ")), qPrintable(title));
+            }
 
             QByteArray hex = "/Title <FEFF";
             for (const QChar c : title)
