@@ -12,8 +12,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -26,14 +24,6 @@ const QColor kLightGrey(212, 208, 200);
 const QColor kSlateBlue(106, 90, 205);
 const QColor kTitleBlue(20, 60, 130);
 
-const QString kExportAsk = QStringLiteral(
-    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
-    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kExportDone = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kExportFailed = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
-    "aperto.");
 // A grid that is not the whole file is never written out as if it were.
 const QString kExportRefused = QStringLiteral(
     "Attenzione: l'archivio dei Pagatori non è stato letto per intero, quindi la griglia non contiene tutte le "
@@ -47,55 +37,6 @@ QString partialRecordNote(qint64 bytes, qint64 cards)
         .arg(cards);
 }
 
-
-// A sheet with rows and columns and a green "X" badge, the usual sign of a spreadsheet.
-QPixmap spreadsheetIcon(int width, int height)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF sheet(width * 0.3, height * 0.08, width * 0.64, height * 0.84);
-    p.setPen(QPen(QColor(16, 110, 60), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(sheet);
-    p.setPen(QPen(QColor(16, 110, 60, 140), 1));
-    for (int i = 1; i < 5; ++i)
-        p.drawLine(QPointF(sheet.left(), sheet.top() + sheet.height() * i / 5),
-                   QPointF(sheet.right(), sheet.top() + sheet.height() * i / 5));
-    p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
-    const QRectF badge(width * 0.04, height * 0.26, width * 0.52, height * 0.48);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(16, 124, 65));
-    p.drawRoundedRect(badge, 3, 3);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(qRound(height * 0.34));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(badge, Qt::AlignCenter, QStringLiteral("X"));
-    return pixmap;
-}
-
-// A hand whose forefinger points right, at the export button.
-QPixmap pointingHand(int width, int height)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 80, 40), 1.5));
-    p.setBrush(QColor(250, 215, 170));
-    const qreal w = width;
-    const qreal h = height;
-    p.drawRoundedRect(QRectF(w * 0.08, h * 0.3, w * 0.42, h * 0.55), 6, 6);
-    p.drawRoundedRect(QRectF(w * 0.4, h * 0.3, w * 0.56, h * 0.16), 4, 4);
-    for (int i = 0; i < 3; ++i)
-        p.drawRoundedRect(QRectF(w * 0.4, h * (0.47 + i * 0.13), w * 0.17, h * 0.12), 3, 3);
-    p.setBrush(QColor(70, 110, 170));
-    p.drawRect(QRectF(0, h * 0.35, w * 0.1, h * 0.45));
-    return pixmap;
-}
 
 } // namespace
 
@@ -120,9 +61,9 @@ TfrmExpClienti::TfrmExpClienti(const AppContext &context, QWidget *parent)
     auto *icoHand = new QLabel(shpSfondo);
     icoHand->setObjectName(QStringLiteral("icoHand"));
     icoHand->setGeometry(560, 12, 60, 42);
-    icoHand->setPixmap(pointingHand(60, 42));
+    icoHand->setPixmap(Artwork::pointingHand(60, 42));
 
-    auto *cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), spreadsheetIcon(49, 50), shpSfondo);
+    auto *cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), Artwork::spreadsheet(49, 50), shpSfondo);
     cmdEsporta->setGeometry(626, 7, 49, 50);
     auto *cmdGuida = new PictureButton(QStringLiteral("cmdGuida"), Artwork::icon(Artwork::Icon::Question, 44, 44),
                                        shpSfondo);
@@ -215,12 +156,12 @@ void TfrmExpClienti::cmdEsportaClick()
         Messages::Warning(this, kExportRefused);
         return;
     }
-    if (!Messages::Ask(this, kExportAsk))
+    if (!Messages::Ask(this, Messages::kExportAsk))
         return;
     const QString path = m_context.folder.file(QStringLiteral("Pagatori.xls"));
     switch (ExportPayers(path, *m_records)) {
     case PayerExport::Outcome::Written:
-        if (Messages::Ask(this, kExportDone))
+        if (Messages::Ask(this, Messages::kExportDone))
             TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
         return;
     case PayerExport::Outcome::GridIncomplete:
@@ -230,7 +171,7 @@ void TfrmExpClienti::cmdEsportaClick()
         Messages::Error(this, Messages::kArchiveFailure);
         return;
     case PayerExport::Outcome::SheetFailed:
-        Messages::Plain(this, kExportFailed);
+        Messages::Plain(this, Messages::kExportFailed);
         return;
     }
 }

@@ -2,7 +2,6 @@
 
 #include "receipts/ReceiptExport.h"
 #include "receipts/ReceiptGridModel.h"
-#include "receipts/ReceiptTexts.h"
 #include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/Guida.h"
@@ -12,8 +11,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -26,57 +23,6 @@ const QColor kSlateBlue(106, 90, 205);
 const QColor kTitleBlue(20, 60, 130);
 
 
-// A green sheet with a grid and an "X", the usual sign of a spreadsheet.
-QPixmap spreadsheetIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF sheet(size * 0.25, size * 0.08, size * 0.68, size * 0.84);
-    p.setPen(QPen(QColor(16, 110, 60), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRect(sheet);
-    p.setPen(QPen(QColor(16, 110, 60, 140), 1));
-    for (int i = 1; i < 5; ++i) {
-        const qreal y = sheet.top() + sheet.height() * i / 5;
-        p.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
-    }
-    p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
-    const QRectF badge(size * 0.06, size * 0.25, size * 0.5, size * 0.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(16, 124, 65));
-    p.drawRoundedRect(badge, 3, 3);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(qRound(size * 0.36));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(badge, Qt::AlignCenter, QStringLiteral("X"));
-    return pixmap;
-}
-
-// A hand pointing right, at the export icon.
-QPixmap handPicture(int width, int height)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 80, 40), 1.5));
-    p.setBrush(QColor(250, 215, 170));
-    const qreal h = height;
-    const qreal w = width;
-    // Palm and folded fingers, then the pointing finger towards the right.
-    p.drawRoundedRect(QRectF(w * 0.05, h * 0.3, w * 0.45, h * 0.55), 6, 6);
-    p.drawRoundedRect(QRectF(w * 0.4, h * 0.3, w * 0.55, h * 0.16), 4, 4);
-    for (int i = 0; i < 3; ++i)
-        p.drawRoundedRect(QRectF(w * 0.4, h * (0.47 + i * 0.13), w * 0.18, h * 0.12), 3, 3);
-    p.setBrush(QColor(70, 110, 170));
-    p.drawRect(QRectF(0, h * 0.35, w * 0.08, h * 0.45));
-    return pixmap;
-}
-
 } // namespace
 
 TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QWidget *parent)
@@ -87,10 +33,8 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
     setObjectName(QStringLiteral("frmExpRic"));
     setWindowTitle(QStringLiteral(" Esporta archivio ricevute in Microsoft Excel"));
     FormKit::makeFixedDialog(this, kWidth, kHeight);
-    if (parent) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        parent->window()->frameGeometry()));
-    }
+    if (parent)
+        FormKit::centreOnOwner(this, parent);
     setAutoFillBackground(true);
     setPalette(QPalette(kLightGrey));
 
@@ -105,9 +49,9 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
     auto *icoHand = new QLabel(shpSfondo);
     icoHand->setObjectName(QStringLiteral("icoHand"));
     icoHand->setGeometry(560, 14, 64, 44);
-    icoHand->setPixmap(handPicture(64, 44));
+    icoHand->setPixmap(Artwork::pointingHand(64, 44));
 
-    auto *cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), spreadsheetIcon(56), shpSfondo);
+    auto *cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), Artwork::spreadsheet(56, 56), shpSfondo);
     cmdEsporta->setGeometry(630, 8, 56, 56);
     auto *cmdGuida = new PictureButton(QStringLiteral("cmdGuida"),
                                        Artwork::icon(Artwork::Icon::Question, 48, 48), shpSfondo);
@@ -164,14 +108,14 @@ void TfrmExpRic::FormShow()
 
 void TfrmExpRic::cmdEsportaClick()
 {
-    if (!Messages::Ask(this, ReceiptTexts::kExportAsk))
+    if (!Messages::Ask(this, Messages::kExportAsk))
         return;
     const QString path = m_context.folder.file(QStringLiteral("Ricevute.xls"));
     if (!ExportReceipts(path, *m_records)) {
-        Messages::Plain(this, ReceiptTexts::kExportFailed);
+        Messages::Plain(this, Messages::kExportFailed);
         return;
     }
-    if (Messages::Ask(this, ReceiptTexts::kExportDone))
+    if (Messages::Ask(this, Messages::kExportDone))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }
 

@@ -31,14 +31,6 @@ inline const QString kSaveRefused[] = {
 inline const QString kYearNeedsFourDigits =
     QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
 
-inline const QString kExportAsk = QStringLiteral(
-    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
-    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-inline const QString kExportFailed = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
-    "aperto.");
-inline const QString kExportDone = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 
 inline const QString kLogoChooserTitle = QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap.");
 inline const QString kLogoNotSaved = QStringLiteral(

@@ -347,4 +347,53 @@ QPixmap makerPicture(int width, int height)
     return pixmap;
 }
 
+// A sheet with rows and columns and a green "X" badge, the usual sign of a spreadsheet.
+QPixmap spreadsheet(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet(width * 0.3, height * 0.08, width * 0.64, height * 0.84);
+    p.setPen(QPen(QColor(16, 110, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setPen(QPen(QColor(16, 110, 60, 140), 1));
+    for (int i = 1; i < 5; ++i)
+        p.drawLine(QPointF(sheet.left(), sheet.top() + sheet.height() * i / 5),
+                   QPointF(sheet.right(), sheet.top() + sheet.height() * i / 5));
+    p.drawLine(QPointF(sheet.center().x(), sheet.top()), QPointF(sheet.center().x(), sheet.bottom()));
+    const QRectF badge(width * 0.04, height * 0.26, width * 0.52, height * 0.48);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(16, 124, 65));
+    p.drawRoundedRect(badge, 3, 3);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(qRound(height * 0.34));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, QStringLiteral("X"));
+    return pixmap;
+}
+
+// A hand whose forefinger points right, at the export button.
+QPixmap pointingHand(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 80, 40), 1.5));
+    p.setBrush(QColor(250, 215, 170));
+    const qreal w = width;
+    const qreal h = height;
+    p.drawRoundedRect(QRectF(w * 0.08, h * 0.3, w * 0.42, h * 0.55), 6, 6);
+    p.drawRoundedRect(QRectF(w * 0.4, h * 0.3, w * 0.56, h * 0.16), 4, 4);
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(w * 0.4, h * (0.47 + i * 0.13), w * 0.17, h * 0.12), 3, 3);
+    p.setBrush(QColor(70, 110, 170));
+    p.drawRect(QRectF(0, h * 0.35, w * 0.1, h * 0.45));
+    return pixmap;
+}
+
 } // namespace Artwork

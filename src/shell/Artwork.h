@@ -29,6 +29,11 @@ QPixmap workAreaIcon(WorkArea area, int width, int height);
 QPixmap workAreaButton(const QString &caption, int width, int height);
 QPixmap infoBox(const QString &text, int width, int height);
 
+// The export windows' pictures: a sheet with a green "X" badge, the usual
+// sign of a spreadsheet, and a hand pointing right at it.
+QPixmap spreadsheet(int width, int height);
+QPixmap pointingHand(int width, int height);
+
 // The maker's picture of the credits window.
 QPixmap makerPicture(int width, int height);
 

@@ -19,10 +19,10 @@ QList<Chapter> Chapters()
          QStringLiteral("La schermata iniziale, con le tre applicazioni del programma.")},
         {PayerTexts::kHelpTitle, TfrmClienti::HelpText(), QStringLiteral("clienti"),
          QStringLiteral("La scheda del Pagatore.")},
-        {TfrmExpClienti::HelpTitle(), TfrmExpClienti::HelpText()},
+        {TfrmExpClienti::HelpTitle(), TfrmExpClienti::HelpText(), {}, {}},
         {ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText(), QStringLiteral("ricevuta"),
          QStringLiteral("La finestra di emissione delle ricevute, con una ricevuta compilata.")},
-        {TfrmExpRic::HelpTitle(), TfrmExpRic::HelpText()},
+        {TfrmExpRic::HelpTitle(), TfrmExpRic::HelpText(), {}, {}},
         {SummaryTexts::kHelpTitle, TfrmRiepCosti::HelpText(), QStringLiteral("riepilogo"),
          QStringLiteral("La scelta dell'anno, dei filtri e dell'intervallo del riepilogo.")},
     };
