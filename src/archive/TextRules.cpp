@@ -78,4 +78,28 @@ QString StorableText(const QString &text, QString *refused)
     return result;
 }
 
+qsizetype CharacterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return count;
+}
+
+QString Column(const QString &text, int width)
+{
+    const QString trimmed = Trim(text);
+    qsizetype units = 0;
+    int characters = 0;
+    while (units < trimmed.size() && characters < width) {
+        const bool pair = trimmed.at(units).isHighSurrogate() && units + 1 < trimmed.size()
+            && trimmed.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+        ++characters;
+    }
+    return trimmed.left(units) + QString(width - characters, QLatin1Char(' '));
+}
+
 } // namespace TextRules

@@ -15,6 +15,12 @@ QString LowerCase(const QString &text);
 // Compares in place, without copying text.
 bool ContainsFolded(QStringView text, QStringView loweredKey);
 
+// Characters in text, one beyond the basic plane (a surrogate pair) counting once.
+qsizetype CharacterCount(QStringView text);
+// Text trimmed, then cut to width characters or padded with blanks up to
+// it: a column of a fixed-pitch list line. A pair is never cut in two.
+QString Column(const QString &text, int width);
+
 // What a text field keeps of typed or pasted text: a line break (CR, LF or
 // CR LF) becomes one blank, other control characters are dropped, and so is
 // every character the Windows-1252 files cannot store. The characters

@@ -36,7 +36,7 @@ TfrmCodFisc::TfrmCodFisc(const AppContext &, QWidget *parent)
 void TfrmCodFisc::check()
 {
     const QString code = TextRules::Capitals(field()->text());
-    if (code.size() != 16) {
+    if (TextRules::CharacterCount(code) != 16) {
         Messages::Warning(this, CheckTexts::kCodFiscLength);
         field()->setFocus(Qt::OtherFocusReason);
         return;

@@ -37,7 +37,7 @@ TfrmIban::TfrmIban(const AppContext &, QWidget *parent)
 void TfrmIban::check()
 {
     const QString iban = TextRules::Trim(field()->text());
-    if (iban.size() != 27) {
+    if (TextRules::CharacterCount(iban) != 27) {
         Messages::Warning(this, CheckTexts::kIbanLength);
         field()->setFocus(Qt::OtherFocusReason);
         return;

@@ -44,7 +44,7 @@ TfrmPartitaIva::TfrmPartitaIva(const AppContext &, QWidget *parent)
 void TfrmPartitaIva::check()
 {
     const QString number = TextRules::Capitals(field()->text());
-    if (number.size() != 11) {
+    if (TextRules::CharacterCount(number) != 11) {
         Messages::Warning(this, CheckTexts::kPartitaIvaLength);
         field()->setFocus(Qt::OtherFocusReason);
         return;

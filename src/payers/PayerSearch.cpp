@@ -13,7 +13,7 @@ using P = TSchedaPagatore;
 
 QString column(const QString &text, int width)
 {
-    return TextRules::Trim(text).leftJustified(width, QLatin1Char(' '), true);
+    return TextRules::Column(text, width);
 }
 
 } // namespace

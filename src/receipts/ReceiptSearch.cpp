@@ -12,7 +12,7 @@ using R = TSchedaRicevuta;
 
 QString column(const QString &text, int width)
 {
-    return TextRules::Trim(text).leftJustified(width, QLatin1Char(' '), true);
+    return TextRules::Column(text, width);
 }
 
 // The character of every byte of the code page, taken once from the decoder.

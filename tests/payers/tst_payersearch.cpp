@@ -1,4 +1,5 @@
 #include "archive/ArchiveFiles.h"
+#include "archive/TextRules.h"
 #include "payers/PayerSearch.h"
 
 #include <QDir>
@@ -79,6 +80,13 @@ private slots:
         QCOMPARE(PayerListLine(p), QStringLiteral("Anna Maria Bianchi Rossi V  Tel. 333 1234567      Affitto          "
                                                   "          Prod. Consulenza                      saldo a fine mese"));
         QCOMPARE(PayerListLine(P()).size(), 26 + 7 + 15 + 2 + 25 + 8 + 30 + 2);
+        // Columns count characters: one beyond the basic plane takes one place and is never split.
+        p.Cliente = QStringLiteral("Caf\U0001F600 ") + QString(30, u'x');
+        const QString line = PayerListLine(p);
+        QCOMPARE(line.left(27), QStringLiteral("Caf\U0001F600 ") + QString(21, u'x'));
+        QCOMPARE(TextRules::CharacterCount(line.left(27)), 26);
+        p.Cliente = QStringLiteral("\U0001F600");
+        QCOMPARE(PayerListLine(p).left(27), QStringLiteral("\U0001F600") + QString(25, u' '));
     }
 
     void searchListsWithRecordNumbers()
