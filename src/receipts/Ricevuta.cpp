@@ -169,6 +169,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
     words->setFont(wordsFont);
     m_fields.widget(&R::CentLettere)->setFont(wordsFont);
 
+    FormKit::installDecimalJump(importo, cents);
     connect(importo, &QLineEdit::textEdited, this, &TfrmRicevuta::txtImportoKeyUp);
     connect(cents, &QLineEdit::textEdited, this, &TfrmRicevuta::txtCentsKeyUp);
     connect(cents, &QLineEdit::editingFinished, this, &TfrmRicevuta::txtCentsExit);

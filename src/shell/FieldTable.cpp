@@ -49,6 +49,8 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
         if (row.caption) {
             auto *caption = new QLabel(QString::fromUtf8(row.caption), parent);
             caption->setGeometry(row.place.left(), row.place.top() - 18, qMax(row.place.width(), 60), 16);
+            if (row.captionName)
+                caption->setObjectName(QLatin1String(row.captionName));
         }
         QWidget *control = nullptr;
         QLineEdit *field = nullptr;
@@ -58,6 +60,8 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(choices);
             combo->setCurrentIndex(-1);
+            // A typed text is kept as typed: no completion into a code of the list.
+            combo->setCompleter(nullptr);
             // Coming into the field picks nothing of the list, whatever was
             // picked before; the text stays as it is.
             combo->installEventFilter(new ChoiceReset(combo));
@@ -75,16 +79,15 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
         field->setAlignment(row.alignment);
         // The frame is named after the field without its "txt".
         FormKit::addFocusFrame(control, QStringLiteral("eff") + name.mid(3));
+        const auto tell = [statusLine](const QString &message) {
+            if (statusLine)
+                statusLine->setText(message);
+        };
         if (row.input == FieldInput::Digits) {
-            FormKit::installDigitFilter(field);
+            FormKit::installDigitFilter(field, tell);
         } else {
             FormKit::installTextFilter(
-                field,
-                [statusLine](const QString &refused) {
-                    if (statusLine)
-                        statusLine->setText(FormKit::RefusedCharacterText(refused));
-                },
-                row.shape);
+                field, [tell](const QString &refused) { tell(FormKit::RefusedCharacterText(refused)); }, row.shape);
         }
         m_widgets.append(control);
     }
@@ -116,8 +119,11 @@ void FieldTableBase::setText(int index, const QString &text)
         // No entry of the list stays picked; the text is the card's.
         combo->setCurrentIndex(-1);
         combo->setEditText(text);
+        // A text longer than its box shows its start, not its end.
+        combo->lineEdit()->setCursorPosition(0);
     } else if (QLineEdit *field = lineOf(w)) {
         field->setText(text);
+        field->setCursorPosition(0);
     } else {
         static_cast<QLabel *>(w)->setText(text);
     }

@@ -38,6 +38,7 @@ public:
         int area;  // index into the areas given to build
         FormKit::TextShape shape;
         const char *caption; // shown above the field, when given
+        const char *captionName;
     };
 
     // The status line is told why a character was refused; choices fill
@@ -80,13 +81,15 @@ public:
         int area;
         FormKit::TextShape shape = FormKit::TextShape::AsTyped;
         const char *caption = nullptr;
+        const char *captionName = nullptr; // the caption label's name, when it has one
     };
 
     explicit FieldTable(const QList<Field> &fields)
     {
         for (const Field &f : fields) {
             m_members.append(f.member);
-            m_rows.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area, f.shape, f.caption});
+            m_rows.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area, f.shape, f.caption,
+                            f.captionName});
         }
     }
 

@@ -4,7 +4,13 @@
 #include "shell/Artwork.h"
 #include "shell/PictureButton.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -17,6 +23,7 @@
 #include <QStyle>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -100,6 +107,43 @@ private:
     FormKit::TextShape m_shape;
 };
 
+// Pastes into a digits-only field: a number written with blanks, dashes or
+// dots keeps its digits and the user is told the rest went; any other text,
+// or more digits than the field takes, is refused and told.
+void pasteDigits(QLineEdit *field, const QString &pasted, const std::function<void(const QString &)> &told)
+{
+    const auto tell = [&told](const QString &message) {
+        if (told)
+            told(message);
+    };
+    QString digits;
+    bool separators = false;
+    for (const QChar c : pasted) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+        else if (c.isSpace() || c == u'-' || c == u'.')
+            separators = true;
+        else
+            return tell(FormKit::kPasteRefused);
+    }
+    const qsizetype room = field->maxLength() - (field->text().size() - field->selectedText().size());
+    if (digits.size() > room)
+        return tell(FormKit::PasteTooLongText(field->maxLength()));
+    field->insert(digits);
+    if (separators)
+        tell(FormKit::kPasteSeparatorsDropped);
+}
+
+QLineEdit *lineOf(QWidget *w)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+
+// The hover text a status line shows, while it shows one.
+constexpr char kHoverShown[] = "quorvaneHoverShown";
+
 const QColor kLinkBlue(0, 0, 139);
 const QColor kLinkPressed(255, 140, 0);
 
@@ -125,7 +169,11 @@ QWidget *addFocusFrame(QWidget *field, const QString &frameName)
     frame->setGeometry(field->geometry().adjusted(-3, -3, 3, 3));
     frame->stackUnder(field);
     frame->setVisible(field->hasFocus());
-    hook(field, [field, frame](QObject *, QEvent *event) {
+    // A field that loses the focus while its window is torn down may
+    // outlive its frame.
+    hook(field, [field, frame = QPointer<QWidget>(frame)](QObject *, QEvent *event) {
+        if (!frame)
+            return false;
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -154,18 +202,35 @@ void installEnterRing(const QList<QWidget *> &ring)
             if (auto *button = qobject_cast<QAbstractButton *>(self))
                 button->click();
             else
-                next->setFocus(Qt::OtherFocusReason);
+                enterField(next);
             return true;
         });
     }
 }
 
+void enterField(QWidget *field)
+{
+    // Coming in as Tab does selects a field's text, so what is typed next
+    // replaces it instead of joining it.
+    field->setFocus(Qt::TabFocusReason);
+    if (QLineEdit *line = lineOf(field))
+        line->selectAll();
+}
+
 void installChoiceOnly(QComboBox *list)
 {
-    hook(list, [](QObject *, QEvent *event) {
+    hook(list, [list](QObject *, QEvent *event) {
+        // The wheel over a closed list would change the value unseen.
+        if (event->type() == QEvent::Wheel)
+            return true;
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt+Up opens the list like Alt+Down, instead of picking the item above.
+        if (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier)) {
+            list->showPopup();
+            return true;
+        }
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -183,29 +248,65 @@ void installChoiceOnly(QComboBox *list)
     });
 }
 
-void installDigitFilter(QLineEdit *field)
+void installDigitFilter(QLineEdit *field, std::function<void(const QString &message)> told)
 {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     field->setValidator(new QRegularExpressionValidator(digits, field));
-    hook(field, [](QObject *, QEvent *event) {
+    // Every way of pasting goes through the one that cleans and tells.
+    const auto paste = [field, told](QClipboard::Mode mode) {
+        pasteDigits(field, QGuiApplication::clipboard()->text(mode), told);
+    };
+    field->setAcceptDrops(false);
+    hook(field, [field, paste](QObject *, QEvent *event) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Paste)) {
+                paste(QClipboard::Clipboard);
+                return true;
+            }
+            // Only a key that would insert a character other than a digit
+            // is swallowed; Home, End, selections and shortcuts pass.
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            const QString text = key->text();
+            if (text.isEmpty() || !text.at(0).isPrint())
+                return false;
+            return text.size() != 1 || text.at(0) < u'0' || text.at(0) > u'9';
+        }
+        case QEvent::MouseButtonRelease:
+            // The middle button pastes the selection on X11.
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+                && QGuiApplication::clipboard()->supportsSelection()) {
+                paste(QClipboard::Selection);
+                return true;
+            }
+            return false;
+        case QEvent::ContextMenu: {
+            std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+            if (QAction *action = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+                action->disconnect();
+                QObject::connect(action, &QAction::triggered, field, [paste] { paste(QClipboard::Clipboard); });
+            }
+            menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
+}
+
+void installDecimalJump(QLineEdit *whole, QWidget *fraction)
+{
+    hook(whole, [fraction](QObject *, QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text != QLatin1String(",") && text != QLatin1String("."))
             return false;
-        default:
-            break;
-        }
-        const QString text = key->text();
-        return text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() > u'9';
+        enterField(fraction);
+        return true;
     });
 }
 
@@ -222,23 +323,32 @@ QString RefusedCharacterText(const QString &refused)
 
 void installHoverTexts(QLabel *statusLine, QWidget *background, const QList<HoverText> &texts)
 {
+    // Only a hover text is emptied: the window's own texts (ready, a
+    // refused character) stay until the pointer shows another.
+    const auto clearHover = [statusLine] {
+        if (statusLine->text() == statusLine->property(kHoverShown).toString())
+            statusLine->clear();
+        statusLine->setProperty(kHoverShown, QString());
+    };
     for (const HoverText &entry : texts) {
         const QString text = entry.text;
         entry.control->setAttribute(Qt::WA_Hover);
-        hook(entry.control, [statusLine, text](QObject *, QEvent *event) {
+        hook(entry.control, [statusLine, text, clearHover](QObject *, QEvent *event) {
             // Going back to the background under a control sends that
             // background no Enter of its own: the control's Leave empties
             // the line, and the next control entered fills it again.
-            if (event->type() == QEvent::Enter)
+            if (event->type() == QEvent::Enter) {
                 statusLine->setText(text);
-            else if (event->type() == QEvent::Leave)
-                statusLine->clear();
+                statusLine->setProperty(kHoverShown, text);
+            } else if (event->type() == QEvent::Leave) {
+                clearHover();
+            }
             return false;
         });
     }
-    hook(background, [statusLine, background](QObject *watched, QEvent *event) {
+    hook(background, [background, clearHover](QObject *watched, QEvent *event) {
         if (watched == background && event->type() == QEvent::Enter)
-            statusLine->clear();
+            clearHover();
         return false;
     });
 }
@@ -295,7 +405,15 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
+    plainButton(button);
     return button;
+}
+
+void plainButton(QPushButton *button)
+{
+    // Enter in a list or a field of a dialog must not press some button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
 }
 
 QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text)

@@ -51,13 +51,32 @@ void installTextFilter(QLineEdit *field, std::function<void(const QString &refus
 // The status-line text that explains a refused character.
 QString RefusedCharacterText(const QString &refused);
 
-// Only digits, Backspace, Delete, Left, Right, Enter and focus keys get
-// through; pasted text is held to digits too.
-void installDigitFilter(QLineEdit *field);
+// Typed, only digits get in; keys that insert nothing (moving, selecting,
+// copying) all pass. Pasted text keeps its digits when the rest are
+// blanks, dashes or dots, and is refused otherwise; told gets the
+// status-line text that says which. A text set by the program is shown as
+// it is.
+void installDigitFilter(QLineEdit *field, std::function<void(const QString &message)> told = {});
+inline const QString kPasteSeparatorsDropped =
+    QStringLiteral("Dal testo incollato sono state tenute solo le cifre: spazi, trattini e punti sono stati tolti.");
+inline const QString kPasteRefused =
+    QStringLiteral("Il testo incollato non è stato inserito: il campo accetta solo cifre.");
+inline QString PasteTooLongText(int width)
+{
+    return QStringLiteral("Il testo incollato non è stato inserito: il campo accetta al massimo %1 cifre.")
+        .arg(width);
+}
+
+// In the whole part of an amount, a comma or a full stop moves on to the
+// field of its fraction, as Tab does, so "12,50" typed in order lands whole.
+void installDecimalJump(QLineEdit *whole, QWidget *fraction);
+
+// Moves the focus into a field as Tab does: its whole text is selected.
+void enterField(QWidget *field);
 
 // A drop-down list whose value is chosen from the list only: typing is
 // discarded; Enter, the focus keys and the keys that open the list
-// (F4, Alt+Down, Alt+Up, Space) get through.
+// (F4, Alt+Down, Alt+Up, Space) open it; the wheel does nothing on it.
 void installChoiceOnly(QComboBox *list);
 
 struct HoverText
@@ -80,9 +99,11 @@ void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn);
 // A plain filled rectangle, used for boxes, bands and rules.
 QWidget *addBox(QWidget *parent, const char *name, const QRect &place, const QColor &colour);
 
-// A named label and a named push button in their place.
+// A named label and a named push button in their place. No button the kit
+// makes is a default button: Enter never presses one by itself.
 QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &place);
 QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
+void plainButton(QPushButton *button);
 
 // The status line at the foot of a toolbar window: white text on a blue bar.
 QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text);

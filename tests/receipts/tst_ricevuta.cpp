@@ -444,6 +444,95 @@ private slots:
         QCOMPARE(label("txtCentLettere"), left);
     }
 
+    // Enter into a field that holds a text selects it, as Tab does, so what
+    // is typed next replaces it: the cents "00" and today's date.
+    void enterSelectsTheFieldItComesTo()
+    {
+        openYear();
+        click("cmdNuovo");
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+        type("txtCausale01", QStringLiteral("Lezioni di piano"));
+        type("txtRicevente01", QStringLiteral("Studio Bianchi"));
+        UserActions::clickAt(field("txtImporto"));
+        UserActions::typeText(QStringLiteral("1250"));
+        UserActions::key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field("txtCents"));
+        QCOMPARE(field("txtCents")->selectedText(), QStringLiteral("00"));
+        UserActions::typeText(QStringLiteral("50"));
+        QCOMPARE(field("txtCents")->text(), QStringLiteral("50"));
+
+        UserActions::clickAt(field("txtNumRic"));
+        UserActions::key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field("txtData"));
+        UserActions::typeText(QStringLiteral("03/04/2026"));
+        QCOMPARE(field("txtData")->text(), QStringLiteral("03/04/2026"));
+
+        click("cmdSalva");
+        QCOMPARE(stored(1).Intero, QStringLiteral("1250,50"));
+        QCOMPARE(stored(1).Cents, QStringLiteral("50"));
+        QCOMPARE(stored(1).Data, QStringLiteral("03/04/2026"));
+    }
+
+    // A comma or a full stop in the euros goes on to the cents, so an
+    // amount typed as it is written lands whole.
+    void decimalSeparatorMovesToTheCents_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("euros");
+        QTest::addColumn<QString>("cents");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("comma") << "12,50" << "12" << "50" << "12,50";
+        QTest::newRow("full stop") << "7.05" << "7" << "05" << "7,05";
+        QTest::newRow("one cent digit") << "300,5" << "300" << "50" << "300,50";
+        QTest::newRow("no separator") << "1250" << "1250" << "00" << "1250,00";
+    }
+    void decimalSeparatorMovesToTheCents()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, euros);
+        QFETCH(QString, cents);
+        QFETCH(QString, total);
+        openYear();
+        click("cmdNuovo");
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+        type("txtCausale01", QStringLiteral("Lezioni di piano"));
+        type("txtRicevente01", QStringLiteral("Studio Bianchi"));
+        UserActions::clickAt(field("txtImporto"));
+        UserActions::typeText(typed);
+        QCOMPARE(field("txtImporto")->text(), euros);
+        click("cmdSalva");
+        QCOMPARE(field("txtCents")->text(), cents);
+        QCOMPARE(stored(1).Importo, euros);
+        QCOMPARE(stored(1).Intero, total);
+    }
+
+    // Keys that insert nothing pass the digit filter: End after a click at
+    // the start of a loaded amount writes at its end; selections and copy work.
+    void editingKeysWorkInDigitFields()
+    {
+        fillArchive(1);
+        openYear();
+        click("cmdUltimo");
+        QLineEdit *importo = field("txtImporto");
+        QCOMPARE(importo->text(), QStringLiteral("10"));
+        // The amount is right-aligned: a click left of it puts the cursor at its start.
+        UserActions::clickAt(importo, QPoint(4, importo->height() / 2));
+        QCOMPARE(importo->cursorPosition(), 0);
+        UserActions::key(Qt::Key_End);
+        UserActions::typeText(QStringLiteral("05"));
+        QCOMPARE(importo->text(), QStringLiteral("1005"));
+        UserActions::key(Qt::Key_Home);
+        UserActions::key(Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(importo->selectedText(), QStringLiteral("1005"));
+        UserActions::key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1005"));
+        UserActions::key(Qt::Key_Left);
+        UserActions::key(Qt::Key_A, Qt::ControlModifier);
+        UserActions::typeText(QStringLiteral("7"));
+        QCOMPARE(importo->text(), QStringLiteral("7"));
+        QCOMPARE(label("txtImpLettere"), QStringLiteral("SETTE"));
+    }
+
     void enterGoesRoundTwelveFields()
     {
         openYear();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -62,6 +64,55 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget *focus = QApplication::focusWidget();
     QVERIFY2(focus, "nothing has the focus");
     QTest::keyClick(focus, key, modifiers);
+}
+
+// The window the keyboard types into, as the window system sees it.
+inline QWindow *keyboardWindow()
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window)
+        qFatal("no window has the keyboard");
+    return window;
+}
+
+// A key pressed and released on the keyboard: the window system hands it to
+// the window that has the keyboard, and the window to whatever has the focus.
+inline void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(keyboardWindow(), key, modifiers);
+}
+
+// Text typed on the keyboard, key by key, wherever the focus is.
+inline void typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(keyboardWindow(), char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, keyboardWindow(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The pointer moved onto point of a control (its centre when not given)
+// and the left button clicked there, through the control's window.
+inline void clickAt(QWidget *w, QPoint point = {-1, -1})
+{
+    if (point == QPoint(-1, -1))
+        point = w->rect().center();
+    QWindow *window = w->window()->windowHandle();
+    if (!window)
+        qFatal("%s is not on the screen", qPrintable(w->objectName()));
+    // A window just shown takes no click until it is on the screen.
+    (void)QTest::qWaitForWindowExposed(w->window());
+    // A click on a window gives it the keyboard, as window managers do.
+    if (!w->window()->isActiveWindow() && !QApplication::activePopupWidget()) {
+        w->window()->activateWindow();
+        // Some window systems never say so; the click goes through anyway.
+        (void)QTest::qWaitFor([w] { return w->window()->isActiveWindow(); });
+    }
+    const QPoint at = w->mapTo(w->window(), point);
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Closes the next modal dialog that appears, after letting a check look at
