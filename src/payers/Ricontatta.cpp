@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QShowEvent>
 
 TfrmRicontatta::TfrmRicontatta(const AppContext &context, QWidget *parent)
@@ -27,6 +28,13 @@ TfrmRicontatta::TfrmRicontatta(const AppContext &context, QWidget *parent)
                                  QStringLiteral("Riepilogo Pagatori da ricontattare"),
                                  QStringLiteral("Stampa eseguita in data [DATE]")});
     m_results->onChosen = [this](const ResultLines::Line &line) { lstRecordsDblClick(line.record, line.text); };
+    // This list's own order: from the key to the list and the printing, then Trova and Chiudi.
+    const QList<QWidget *> tabs = {m_results->keyField(), m_results->list(),
+                                   findChild<QWidget *>(QStringLiteral("btnStampa")),
+                                   findChild<QWidget *>(QStringLiteral("btnTrova")),
+                                   findChild<QWidget *>(QStringLiteral("btnChiudi"))};
+    for (qsizetype i = 0; i + 1 < tabs.size(); ++i)
+        setTabOrder(tabs.at(i), tabs.at(i + 1));
 }
 
 void TfrmRicontatta::showEvent(QShowEvent *event)

@@ -32,25 +32,25 @@ QRect filterPlace(int column, int row)
 // go down the first column, then the second.
 const QList<FieldTable<P>::Field> kFilters = {
     {"txtCliente", &P::Cliente, 50, filterPlace(0, 0), kLeft, FieldInput::Text, 1, 0, FormKit::TextShape::AsTyped,
-     "Cognome e nome Pagatore (rigo 1):"},
+     "Cognome e nome Pagatore (rigo 1):", "lblCampo01"},
     {"txtComuneRes", &P::ComuneRes, 50, filterPlace(0, 1), kLeft, FieldInput::Text, 2, 0,
-     FormKit::TextShape::AsTyped, "Comune di residenza:"},
+     FormKit::TextShape::AsTyped, "Comune di residenza:", "lblCampo02"},
     {"txtPartitaIva", &P::PartitaIva, 11, filterPlace(0, 2), kLeft, FieldInput::Text, 3, 0,
-     FormKit::TextShape::AsTyped, "Partita IVA:"},
+     FormKit::TextShape::AsTyped, "Partita IVA:", "lblCampo03"},
     {"txtCodFisc", &P::CodFisc, 16, filterPlace(0, 3), kLeft, FieldInput::Text, 4, 0, FormKit::TextShape::AsTyped,
-     "Codice fiscale:"},
+     "Codice fiscale:", "lblCampo04"},
     {"txtDocumento", &P::Documento, 120, filterPlace(0, 4), kLeft, FieldInput::Text, 5, 0,
-     FormKit::TextShape::AsTyped, "Estremi documento:"},
+     FormKit::TextShape::AsTyped, "Estremi documento:", "lblCampo05"},
     {"txtOccupazione", &P::CausaleRigo1, 250, filterPlace(1, 0), kLeft, FieldInput::Text, 6, 0,
-     FormKit::TextShape::AsTyped, "Causale pagamento (rigo 1):"},
+     FormKit::TextShape::AsTyped, "Causale pagamento (rigo 1):", "lblCampo06"},
     {"txtProdotti", &P::Prodotti, 120, filterPlace(1, 1), kLeft, FieldInput::Text, 7, 0,
-     FormKit::TextShape::AsTyped, "Prodotti e servizi di interesse:"},
+     FormKit::TextShape::AsTyped, "Prodotti e servizi di interesse:", "lblCampo07"},
     {"txtZona", &P::Zona, 50, filterPlace(1, 2), kLeft, FieldInput::Text, 8, 0, FormKit::TextShape::AsTyped,
-     "Zona di appartenenza:"},
+     "Zona di appartenenza:", "lblCampo08"},
     {"txtQuestioni", &P::Questioni, 250, filterPlace(1, 3), kLeft, FieldInput::Text, 9, 0,
-     FormKit::TextShape::AsTyped, "Questioni in sospeso:"},
+     FormKit::TextShape::AsTyped, "Questioni in sospeso:", "lblCampo09"},
     {"txtNote", &P::Note, 250, filterPlace(1, 4), kLeft, FieldInput::Text, 10, 0, FormKit::TextShape::AsTyped,
-     "Note:"},
+     "Note:", "lblCampo10"},
 };
 
 } // namespace
@@ -67,7 +67,7 @@ TfrmTrovaClienti::TfrmTrovaClienti(const AppContext &context, QWidget *parent)
     FormKit::setGradient(this, Qt::black, Qt::white);
     buildFilters();
     m_results = new ResultPanel(this, kPanel,
-                                {QStringLiteral("Trova Pagatori"), QStringLiteral("Riepilogo Pagatori"),
+                                {QStringLiteral("RISULTATI DI RICERCA"), QStringLiteral("Riepilogo Pagatori"),
                                  QStringLiteral("Stampa eseguita in data [DATE]")});
     m_results->hide();
     m_results->countLabel()->setText(QStringLiteral("Il presente elenco contiene 0 schede."));

@@ -97,7 +97,7 @@ TfrmTrovaRic::TfrmTrovaRic(const AppContext &context, const QString &archive, QW
     connect(m_panAvvio->btnCerca, &QPushButton::clicked, this, &TfrmTrovaRic::btnCercaClick);
 
     m_results = new ResultPanel(this, kPanel,
-                                {QStringLiteral("Risultati di ricerca"), ReceiptTexts::kSearchPrintTitle,
+                                {QStringLiteral("RISULTATI DI RICERCA"), ReceiptTexts::kSearchPrintTitle,
                                  QStringLiteral("Stampa eseguita in data [DATE]")});
     m_results->hide();
     m_results->countLabel()->setText(QStringLiteral("Il presente elenco contiene 0 schede."));

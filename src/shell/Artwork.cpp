@@ -92,6 +92,21 @@ void drawGlobe(QPainter &p, const QRectF &box)
     p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
 }
 
+void drawMagnifier(QPainter &p, const QRectF &box)
+{
+    // A glass ring up and left, its handle down to the right.
+    const qreal d = qMin(box.width(), box.height());
+    const QRectF glass(box.left() + d * 0.08, box.top() + d * 0.08, d * 0.58, d * 0.58);
+    p.setPen(QPen(QColor(60, 40, 20), d * 0.14, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(glass.center() + QPointF(d * 0.22, d * 0.22), QPointF(box.left() + d * 0.9, box.top() + d * 0.9));
+    QRadialGradient lens(glass.center() - QPointF(d * 0.08, d * 0.08), d * 0.35);
+    lens.setColorAt(0, QColor(235, 248, 255));
+    lens.setColorAt(1, QColor(140, 190, 230));
+    p.setPen(QPen(QColor(70, 70, 80), d * 0.08));
+    p.setBrush(lens);
+    p.drawEllipse(glass);
+}
+
 void drawPdf(QPainter &p, const QRectF &box)
 {
     const QRectF page = box.adjusted(box.width() * 0.15, 1, -box.width() * 0.15, -1);
@@ -151,6 +166,9 @@ QPixmap icon(Icon which, int width, int height)
         break;
     case Icon::Padlock:
         drawPadlock(p, box);
+        break;
+    case Icon::Magnifier:
+        drawMagnifier(p, box);
         break;
     }
     return pixmap;

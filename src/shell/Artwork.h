@@ -11,7 +11,7 @@ inline const QString kMaker = QStringLiteral("Quorvane Software");
 inline const QString kWebSite = QStringLiteral("https://www.quorvane.it");
 inline const QString kEmail = QStringLiteral("info@quorvane.it");
 
-enum class Icon { Information, Question, Copyright, Exit, Pdf, Envelope, Globe, Padlock };
+enum class Icon { Information, Question, Copyright, Exit, Pdf, Envelope, Globe, Padlock, Magnifier };
 QPixmap icon(Icon which, int width, int height);
 
 // A white banner with an icon, a title and a few lines; an optional red line last.

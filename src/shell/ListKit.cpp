@@ -1,5 +1,6 @@
 #include "shell/ListKit.h"
 
+#include "archive/TextRules.h"
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
 #include "shell/Messages.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -51,6 +53,23 @@ QLabel *addText(QWidget *parent, const char *name, const QString &text, const QR
 
 namespace {
 
+// Every line is as high as the next, so the view measures one sample line
+// instead of 100,000; the sample is the widest line, so no line is cut
+// short and the list scrolls sideways to the end of the longest.
+class LineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *lines = qobject_cast<const ResultLines *>(index.model());
+        if (!lines || lines->widestRow() < 0)
+            return QStyledItemDelegate::sizeHint(option, index);
+        return QStyledItemDelegate::sizeHint(option, lines->index(lines->widestRow()));
+    }
+};
+
 // Alphabetical order without regard to case. Lines of one payer share long
 // equal beginnings, so equal characters are passed over before any folding.
 bool before(const QString &a, const QString &b)
@@ -77,6 +96,18 @@ void ResultLines::setLines(QList<Line> lines, bool sorted)
 {
     if (sorted)
         std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return before(a.text, b.text); });
+    qsizetype most = -1;
+    m_widest = -1;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        // Counting UTF-16 units first spares counting most lines.
+        if (lines.at(row).text.size() <= most)
+            continue;
+        const qsizetype characters = TextRules::CharacterCount(lines.at(row).text);
+        if (characters > most) {
+            most = characters;
+            m_widest = int(row);
+        }
+    }
     beginResetModel();
     m_lines = std::move(lines);
     endResetModel();
@@ -209,7 +240,7 @@ FindAndList addFindAndList(QWidget *parent, const QRect &place, ResultLines *lin
     auto *imgLente = new QLabel(lens);
     imgLente->setObjectName(QStringLiteral("imgLente"));
     imgLente->setGeometry(0, 0, 32, 32);
-    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Question, 32, 32));
+    imgLente->setPixmap(Artwork::icon(Artwork::Icon::Magnifier, 32, 32));
     made.txtTrova = new QLineEdit(parent);
     made.txtTrova->setObjectName(QStringLiteral("txtTrova"));
     made.txtTrova->setGeometry(left + 46, top + 6, width - 46 - 140, 32);
@@ -241,8 +272,10 @@ QListView *makeList(QWidget *parent, const char *name, const QRect &place, Resul
     list->setModel(lines);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every line is as high as the next: the view need not measure 100,000 of them.
     list->setUniformItemSizes(true);
+    list->setItemDelegate(new LineDelegate(list));
+    // Scrolled sideways by the pixel, so the end of the widest line comes into view whole.
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(QStringLiteral("Courier New"), 12);

@@ -34,6 +34,9 @@ public:
     // text, as the lists that sort show them.
     void setLines(QList<Line> lines, bool sorted);
     const Line &line(int row) const { return m_lines.at(row); }
+    // The row of the line with the most characters, -1 for none: in a
+    // fixed-pitch font the widest, which sets how far the list scrolls.
+    int widestRow() const { return m_widest; }
     QStringList texts() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -41,6 +44,7 @@ public:
 
 private:
     QList<Line> m_lines;
+    int m_widest = -1;
 };
 
 // The result panel every list window shows: a banner, how to find a line,

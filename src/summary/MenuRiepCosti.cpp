@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <utility>
+
 namespace {
 
 using FormKit::kPanelHeight;
@@ -54,6 +56,7 @@ QLineEdit *addField(QWidget *parent, const char *name, const char *captionName, 
     auto *field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
     field->setGeometry(place);
+    FormKit::addFocusFrame(field, QStringLiteral("eff") + QLatin1String(name + 3));
     return field;
 }
 
@@ -137,6 +140,12 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(const AppContext &context)
                              QRect(220, kPanelHeight - 56, kPanelWidth - 480, 24));
     m_lblAttendere->setAlignment(Qt::AlignCenter);
     m_lblAttendere->hide();
+    // What the summary is asked for, as the summary window reads it.
+    for (auto [label, name] : {std::pair{&m_lblDataInizio, "lblDataInizio"}, std::pair{&m_lblDataFine, "lblDataFine"},
+                               std::pair{&m_lblFile, "lblFile"}}) {
+        *label = addText(this, name, QString(), QRect());
+        (*label)->hide();
+    }
     connect(btnVisualizza, &QPushButton::pressed, m_lblAttendere, &QWidget::show);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnVisualizzaClick);
 
@@ -234,10 +243,12 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
     case Summary::Period::Valid:
         break;
     }
-    const QString year = TextRules::Trim(m_txtAnno->text());
+    m_lblDataInizio->setText(period.start);
+    m_lblDataFine->setText(period.end);
+    m_lblFile->setText(ReceiptArchivePath(m_context.folder.path(), TextRules::Trim(m_txtAnno->text())));
     FormKit::openModal(std::make_unique<TfrmRiepCosti>(m_context, this), [&](TfrmRiepCosti &summary) {
-        summary.lblFile()->setText(ReceiptArchivePath(m_context.folder.path(), year));
-        summary.setQuery(m_txtEsecutore->text(), m_txtCCP->text(), period.start, period.end);
+        summary.lblFile()->setText(m_lblFile->text());
+        summary.setQuery(m_txtEsecutore->text(), m_txtCCP->text(), m_lblDataInizio->text(), m_lblDataFine->text());
     });
     m_lblAttendere->hide();
 }

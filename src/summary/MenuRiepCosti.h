@@ -38,4 +38,7 @@ private:
     QLabel *m_lblAnnoInizio = nullptr;
     QLabel *m_lblAnnoFine = nullptr;
     QLabel *m_lblAttendere = nullptr;
+    QLabel *m_lblDataInizio = nullptr;
+    QLabel *m_lblDataFine = nullptr;
+    QLabel *m_lblFile = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/Records.h"
+#include "support/ScreenText.h"
 #include "support/UserActions.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@
 #include <QListView>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -34,7 +37,7 @@ using Records::receipt;
 // as soon as it opens).
 void choose(QComboBox *list, const QString &text)
 {
-    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
+    UserActions::clickAt(list);
     QAbstractItemView *view = list->view();
     QTRY_VERIFY(view->isVisible());
     QTest::keyClick(view, Qt::Key_Home);
@@ -42,6 +45,8 @@ void choose(QComboBox *list, const QString &text)
         QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_VERIFY(!view->isVisible());
+    // The closed list hands the keyboard back to its window.
+    QTRY_VERIFY(list->window()->isActiveWindow());
     QCOMPARE(list->currentText(), text);
 }
 
@@ -276,6 +281,94 @@ private slots:
         QVERIFY(PdfWords::find(words, QStringLiteral("12/12/2026")));
         // Landscape A4.
         QVERIFY(PdfWords::run(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("842 x 595 pts (A4)")));
+    }
+
+    // A line longer than the first is shown whole: scrolled fully right,
+    // the end of its total is on the screen, not cut with "…".
+    void longTotalIsReadableWhole()
+    {
+        QVERIFY(Records::writeArchive(archive(), {
+                                                     receipt("1", "02/03/2026", "Rossi Mario", "Affitto", "15,00"),
+                                                     receipt("2", "03/03/2026", "Rossi Mario", "Affitto",
+                                                             "150000000000,00"),
+                                                     receipt("3", "04/03/2026", "Rossi Mario", "Affitto", "150"),
+                                                 }));
+        ask({"2026", "01", "Marzo", "31", "Marzo"});
+        show([&](QWidget *summary) {
+            auto *view = find<QListView>(summary, "lstRecords");
+            QCOMPARE(view->model()->rowCount(), 3);
+            ScreenText::scrollFullyRight(view);
+            ScreenText::verifyRowEndShown(view, view->model()->index(1, 0));
+        });
+    }
+
+    // Days and months change only through their opened lists: Alt+Up opens
+    // the list like Alt+Down, and the wheel over a closed list does nothing.
+    void closedListsKeepTheirValue()
+    {
+        ask({"2026", "05", "Marzo", "31", "Marzo"});
+        QComboBox *day = list("txtGiornoInizio");
+        UserActions::clickAt(find<QWidget>(m_query, "txtAnno"));
+        for (int i = 0; i < 3; ++i)
+            UserActions::key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), day);
+        UserActions::key(Qt::Key_Up, Qt::AltModifier);
+        QTRY_VERIFY(day->view()->isVisible());
+        QCOMPARE(day->currentText(), QStringLiteral("05"));
+        UserActions::key(Qt::Key_Escape);
+        QTRY_VERIFY(!day->view()->isVisible());
+        QCOMPARE(day->currentText(), QStringLiteral("05"));
+
+        // The wheel turned over the closed list, through the window under the pointer.
+        QWindow *window = m_query->windowHandle();
+        const QPoint at = day->mapTo(m_query, day->rect().center());
+        QTest::mouseMove(window, at);
+        for (int notch : {120, -120, -120}) {
+            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window, &wheel);
+        }
+        QCOMPARE(day->currentText(), QStringLiteral("05"));
+        QCOMPARE(list("txtMeseInizio")->currentText(), QStringLiteral("Marzo"));
+    }
+
+    // Enter on the summary's list presses no button: Trova does not move the selection.
+    void enterOnTheListPressesNothing()
+    {
+        QVERIFY(Records::writeArchive(archive(), {
+                                                     receipt("1", "02/03/2026", "Rossi Mario", "Affitto", "15,00"),
+                                                     receipt("2", "03/03/2026", "Bianchi Anna", "Piano", "40,00"),
+                                                 }));
+        ask({"2026", "01", "Marzo", "31", "Marzo"});
+        show([&](QWidget *summary) {
+            auto *view = find<QListView>(summary, "lstRecords");
+            UserActions::type(summary, "txtTrova", QStringLiteral("Bianchi"));
+            UserActions::clickAt(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
+            QCOMPARE(view->currentIndex().row(), 0);
+            UserActions::key(Qt::Key_Return);
+            UserActions::key(Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(view->currentIndex().row(), 0);
+            QCOMPARE(QApplication::focusWidget(), view);
+            QVERIFY(summary->isVisible());
+        });
+        QVERIFY(m_log->messages.isEmpty());
+    }
+
+    // What the summary is asked for stands in the query's hidden labels,
+    // and each text field has its yellow frame.
+    void queryKeepsItsPeriodAndFrames()
+    {
+        for (const char *frame : {"effAnno", "effEsecutore", "effCCP"}) {
+            const QString field = QStringLiteral("txt") + QLatin1String(frame + 3);
+            UserActions::clickAt(find<QWidget>(m_query, field.toLatin1().constData()));
+            QVERIFY2(find<QWidget>(m_query, frame)->isVisible(), frame);
+        }
+        ask({"2026", "01", "Marzo", "31", "Marzo"});
+        show([](QWidget *) {});
+        QCOMPARE(find<QLabel>(m_query, "lblDataInizio")->text(), QStringLiteral("01/03/2026"));
+        QCOMPARE(find<QLabel>(m_query, "lblDataFine")->text(), QStringLiteral("31/03/2026"));
+        QCOMPARE(find<QLabel>(m_query, "lblFile")->text(), archive());
+        QVERIFY(!find<QLabel>(m_query, "lblFile")->isVisible());
     }
 
     void emptyPeriodAndAYearWithoutArchive()
