@@ -73,12 +73,15 @@ TfrmLogo::TfrmLogo(const AppContext &context, QWidget *parent)
     btnCancLogo->setGeometry(kLogoWidth + 4 - 24, kLogoHeight + 8, 24, 24);
 
     auto *btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    FormKit::plainButton(btnAnnulla);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(10, kHeight - 40, 100, 30);
     auto *btnSfoglia = new QPushButton(QStringLiteral("Sfoglia..."), this);
+    FormKit::plainButton(btnSfoglia);
     btnSfoglia->setObjectName(QStringLiteral("btnSfoglia"));
     btnSfoglia->setGeometry(121, kHeight - 40, 100, 30);
     auto *btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), this);
+    FormKit::plainButton(btnApplica);
     btnApplica->setObjectName(QStringLiteral("btnApplica"));
     btnApplica->setGeometry(232, kHeight - 40, 120, 30);
 

@@ -65,6 +65,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     m_txtAnno->setFont(bold);
     FormKit::installDigitFilter(m_txtAnno);
     auto *btnApri = new QPushButton(QStringLiteral("Apri"), box);
+    FormKit::plainButton(btnApri);
     btnApri->setObjectName(QStringLiteral("btnApriPreventivi"));
     btnApri->setGeometry(230, 56, 120, 36);
     FormKit::installEnterRing({m_txtAnno, btnApri});

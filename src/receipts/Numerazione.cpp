@@ -56,9 +56,11 @@ TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     m_lblMemory->hide();
 
     auto *btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    FormKit::plainButton(btnAnnulla);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(16, 256, 180, 34);
     auto *btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), this);
+    FormKit::plainButton(btnApplica);
     btnApplica->setObjectName(QStringLiteral("btnApplica"));
     btnApplica->setGeometry(224, 256, 180, 34);
     FormKit::installEnterRing({m_txtInizio, btnApplica});

@@ -63,9 +63,11 @@ ReceiptPrintDialog::ReceiptPrintDialog(const AppContext &context, const TSchedaR
     m_imgLogo->hide();
 
     auto *btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    FormKit::plainButton(btnAnnulla);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(10, 245, 120, 30);
     auto *btnStampa = new QPushButton(look.actionText, this);
+    FormKit::plainButton(btnStampa);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
     btnStampa->setGeometry(kWidth - 130, 245, 120, 30);
     btnStampa->setDefault(true);

@@ -75,9 +75,11 @@ TfrmCambiaPassword::TfrmCambiaPassword(const AppContext &context)
     FormKit::installEnterRing({m_txtPasswordOld, m_txtPasswordNew, m_txtConferma});
 
     auto *cmdEsci = new QPushButton(QStringLiteral("Chiudi"), this);
+    FormKit::plainButton(cmdEsci);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(29, 372, 168, 34);
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    FormKit::plainButton(m_cmdOK);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(214, 372, 168, 34);
     m_cmdOK->setEnabled(false);

@@ -2,6 +2,8 @@
 
 #include "shell/ProgramFolder.h"
 
+#include <functional>
+
 class QWidget;
 
 class TfrmAnteprimaRic;
@@ -61,9 +63,33 @@ struct Forms
     TfrmExpClienti *frmExpClienti = nullptr;
 };
 
+// Hands out the windows. Start-up creates them after the login window's
+// first paint; whatever reaches for one sooner (a key, a click, an
+// accessibility action, a timer) has them all created first.
+class FormsAccess
+{
+public:
+    FormsAccess(Forms *forms = nullptr, std::function<void()> createMissing = {})
+        : m_forms(forms)
+        , m_createMissing(std::move(createMissing))
+    {
+    }
+
+    Forms *operator->() const
+    {
+        if (m_createMissing)
+            m_createMissing();
+        return m_forms;
+    }
+
+private:
+    Forms *m_forms;
+    std::function<void()> m_createMissing;
+};
+
 // What every window is given: where the files are and who the others are.
 struct AppContext
 {
     ProgramFolder folder;
-    Forms *forms = nullptr;
+    FormsAccess forms;
 };

@@ -55,6 +55,7 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     connect(imgPDF, &PictureButton::clicked, this, &TfrmGuida::lnkWebClick);
 
     auto *btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    FormKit::plainButton(btnChiudi);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(527, 520, 120, 34);
     btnChiudi->setFont(QFont(QStringLiteral("Verdana"), 12));

@@ -55,6 +55,7 @@ TfrmInfo::TfrmInfo(const AppContext &, QWidget *parent)
     connect(imgEmail, &PictureButton::clicked, this, &TfrmInfo::lnkWebClick);
 
     auto *btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    FormKit::plainButton(btnChiudi);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(329, 525, 120, 34);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);

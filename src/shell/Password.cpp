@@ -40,15 +40,18 @@ TfrmPassword::TfrmPassword(const AppContext &context)
     FormKit::addFocusFrame(m_txtPassword, QStringLiteral("effPassword"));
 
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    FormKit::plainButton(m_cmdOK);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(30, 286, 156, 34);
     m_cmdOK->setEnabled(false);
 
     auto *cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    FormKit::plainButton(cmdEsci);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(202, 286, 156, 34);
 
     auto *btnCambiaPassword = new QPushButton(QStringLiteral("Cambia password"), this);
+    FormKit::plainButton(btnCambiaPassword);
     btnCambiaPassword->setObjectName(QStringLiteral("btnCambiaPassword"));
     btnCambiaPassword->setGeometry(30, 340, 328, 34);
 

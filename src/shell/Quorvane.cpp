@@ -34,7 +34,7 @@
 #include <QTranslator>
 
 Quorvane::Quorvane(const ProgramFolder &folder)
-    : m_context{folder, &m_forms}
+    : m_context{folder, FormsAccess(&m_forms, [this] { createTheOthers(); })}
 {
     // The windows are hidden, not closed, when another takes their place;
     // the program ends only by the login window's or the start menu's exit.
@@ -106,21 +106,11 @@ void Quorvane::start()
 
 bool Quorvane::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::Paint:
-        if (watched == m_forms.frmPassword)
-            QTimer::singleShot(0, this, &Quorvane::createTheOthers);
-        break;
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Close:
-        // Whatever the user does next may need any window.
-        createTheOthers();
-        break;
-    default:
-        break;
+    // The others follow the login window's first paint; any earlier need
+    // of one creates them through the context's access.
+    if (event->type() == QEvent::Paint && watched == m_forms.frmPassword) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Quorvane::createTheOthers);
     }
     return false;
 }

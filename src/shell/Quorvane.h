@@ -11,7 +11,7 @@
 // Start-up: creates every window once, in a fixed order, and shows the
 // login window, the only one visible at start. The login window is created
 // and shown first, so the user sees it at once; the others follow right
-// after its first paint, and always before the first key or click is handled.
+// after its first paint, or sooner when a window reaches for one.
 class Quorvane : public QObject
 {
 public:

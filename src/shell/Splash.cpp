@@ -35,6 +35,7 @@ TfrmSplash::TfrmSplash(const AppContext &, QWidget *parent)
     connect(imgWeb, &PictureButton::clicked, this, openSite);
 
     auto *btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    FormKit::plainButton(btnChiudi);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(523, 414, 120, 34);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);

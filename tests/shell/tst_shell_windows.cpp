@@ -13,6 +13,7 @@
 #include "support/DesktopLog.h"
 #include "support/UserActions.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,7 @@ private slots:
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
     }
 
-    void loginComesFirstAndTheOthersBeforeAnyKey()
+    void loginComesFirstAndTheOthersWhenFirstNeeded()
     {
         // The program's windows, named "frm" and their module.
         const auto windows = [] {
@@ -100,24 +101,36 @@ private slots:
                 count += w->objectName().startsWith(QLatin1String("frm"));
             return count;
         };
+        const auto shown = [](const QWidgetList &existing, const char *name) -> QWidget * {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!existing.contains(w) && w->objectName() == QLatin1String(name) && w->isVisible())
+                    return w;
+            }
+            return nullptr;
+        };
         const int before = windows();
         {
+            // The login window alone, before start-up has created the others:
+            // a screen reader pressing "Cambia password" finds its window.
             const QWidgetList existing = QApplication::topLevelWidgets();
             Quorvane program(ProgramFolder(m_dir->path()));
-            program.start();
             QCOMPARE(windows(), before + 1);
-            // Found as the user sees it, without asking the program for its windows.
             QWidget *login = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (!existing.contains(w) && w->objectName() == QLatin1String("frmPassword"))
                     login = w;
             }
             QVERIFY(login);
-            // A key typed at once still finds every window there.
-            QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("txtPassword")), Qt::Key_A);
+            login->show();
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(
+                login->findChild<QPushButton *>(QStringLiteral("btnCambiaPassword")));
+            QVERIFY(button && button->actionInterface());
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(shown(existing, "frmCambiaPassword"));
             QCOMPARE(windows(), before + 25);
         }
         {
+            // Started, the others follow the login window's first paint.
             Quorvane program(ProgramFolder(m_dir->path()));
             program.start();
             QCOMPARE(windows(), before + 1);
