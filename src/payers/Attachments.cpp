@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +37,26 @@ bool staysInside(const QString &name)
 Attachments::CopyResult failed(const QString &name, const QString &reason)
 {
     return {Attachments::CopyOutcome::Failed, name, reason};
+}
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile one(a);
+    QFile other(b);
+    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly) || one.size() != other.size())
+        return false;
+    QByteArray x(kChunk, Qt::Uninitialized);
+    QByteArray y(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = one.read(x.data(), x.size());
+        if (got < 0 || other.read(y.data(), got) != got)
+            return false;
+        if (got == 0)
+            return true;
+        if (std::memcmp(x.constData(), y.constData(), size_t(got)) != 0)
+            return false;
+    }
 }
 
 } // namespace
@@ -84,6 +105,9 @@ CopyResult CopyIntoAttachments(const ProgramFolder &folder, const QString &sourc
             return {CopyOutcome::AlreadyThere, name, {}};
         if (existing.isDir())
             return failed(name, SystemReason(EISDIR));
+        // The same document picked again: nothing to replace, nothing to ask.
+        if (sameBytes(sourcePath, target))
+            return {CopyOutcome::AlreadyThere, name, {}};
     }
     // The copy is written under this name first; another attachment may bear it.
     const QString temporary = WholeFileTemporary(target);

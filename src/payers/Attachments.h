@@ -26,7 +26,7 @@ QString AttachmentPath(const ProgramFolder &folder, const QString &slotName);
 
 enum class CopyOutcome {
     Copied,          // the file is in the folder under name
-    AlreadyThere,    // the chosen file is the attachment itself: nothing copied
+    AlreadyThere,    // the chosen file is the attachment itself, or holds its very bytes: nothing copied
     Declined,        // a file of that name is there and the user kept it
     NameNotStorable, // the bare name cannot be held by the card
     Failed,          // nothing in the folder changed; reason says why

@@ -79,9 +79,11 @@ CheckDialog::CheckDialog(const Look &look, QWidget *parent)
         FormKit::installDigitFilter(m_field);
 
     auto *btnControlla = new QPushButton(CheckTexts::kControlla, panContainer);
+    FormKit::plainButton(btnControlla);
     btnControlla->setObjectName(QStringLiteral("btnControlla"));
     btnControlla->setGeometry(26 + look.fieldWidth + 10, stripTop + 8, look.controllaWidth, 38);
     auto *btnChiudi = new QPushButton(CheckTexts::kChiudi, panContainer);
+    FormKit::plainButton(btnChiudi);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(16 + inner - 110, stripTop + 66, 110, 30);
 
@@ -99,6 +101,10 @@ CheckDialog::CheckDialog(const Look &look, QWidget *parent)
 
 void CheckDialog::preset(const QString &text)
 {
+    // The field takes the card's whole text, longer than a valid one or
+    // not: cut to the field's length, a wrong code could pass as right.
+    if (text.size() > m_field->maxLength())
+        m_field->setMaxLength(int(text.size()));
     m_field->setText(text);
 }
 

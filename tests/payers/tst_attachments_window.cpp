@@ -52,6 +52,7 @@ private slots:
     void sameNameAsksFirst_data();
     void sameNameAsksFirst();
     void pickingTheAttachmentItselfJustNamesIt();
+    void pickingACopyOfTheAttachmentJustNamesIt();
     void copyFailureIsSaidAndTheSlotKeepsItsName();
     void unstorableNameIsRefused();
     void openHandsTheQuotedPathToTheDesktop();
@@ -203,6 +204,24 @@ void TestAttachmentsWindow::pickingTheAttachmentItselfJustNamesIt()
     click(m_window.get(), "btnSfoglia03");
     QVERIFY(desktop.messages.isEmpty());
     QCOMPARE(find<QLineEdit>(m_window.get(), "txtFile03")->text(), QStringLiteral("foto.jpg"));
+    QCOMPARE(bytesOf(attachments() + QStringLiteral("foto.jpg")), QByteArray("the photo"));
+}
+
+void TestAttachmentsWindow::pickingACopyOfTheAttachmentJustNamesIt()
+{
+    // The document picked again from elsewhere, byte for byte the one in
+    // the folder: the slot is named without a question, and a slot emptied
+    // before is linked again.
+    QVERIFY(QDir().mkpath(attachments()));
+    write(attachments() + QStringLiteral("foto.jpg"), "the photo");
+    DesktopLog desktop;
+    desktop.answers = {false};
+    desktop.files = {picked(QStringLiteral("foto.jpg"), "the photo")};
+    open();
+    click(m_window.get(), "btnSfoglia01");
+    QVERIFY(desktop.messages.isEmpty());
+    QCOMPARE(find<QLineEdit>(m_window.get(), "txtFile01")->text(), QStringLiteral("foto.jpg"));
+    QVERIFY(find(m_window.get(), "btnApri01")->isEnabled());
     QCOMPARE(bytesOf(attachments() + QStringLiteral("foto.jpg")), QByteArray("the photo"));
 }
 

@@ -287,6 +287,15 @@ private slots:
                                         << false;
         QTest::newRow("CF empty") << "frmCodFisc" << false << "" << warning << kCodFiscLength << true;
         QTest::newRow("CF 15") << "frmCodFisc" << true << "RSSMRA85T10A562" << warning << kCodFiscLength << true;
+        // Lengths count characters: one beyond the basic plane counts once,
+        // and a handed-over text longer than the field is checked whole.
+        QTest::newRow("CF 15 and a character beyond the basic plane")
+            << "frmCodFisc" << false << QStringLiteral("RSSMRA85T10A562\U0001F600") << warning << kCodFiscWrong
+            << false;
+        QTest::newRow("CF 17 handed over") << "frmCodFisc" << false << "RSSMRA85T10A562SX" << warning
+                                           << kCodFiscLength << true;
+        QTest::newRow("VAT 14 handed over") << "frmPartitaIva" << false << "00743110157999" << warning << kIvaLength
+                                            << true;
 
         QTest::newRow("VAT valid") << "frmPartitaIva" << true << "00743110157" << info
                                    << kIvaValid + QStringLiteral("Milano 1.") << false;
