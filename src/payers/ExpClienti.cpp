@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTableView>
 
 namespace {
@@ -31,12 +32,19 @@ const QString kExportRefused = QStringLiteral(
 QString partialRecordNote(qint64 bytes, qint64 cards)
 {
     return QStringLiteral("Attenzione: l'archivio dei Pagatori termina con una scheda incompleta (%1 byte), che non "
-                          "è mostrata nella griglia.\n\r\n\rSchede complete mostrate: %2. L'archivio non può essere "
-                          "esportato finché la scheda incompleta non viene sovrascritta o rimossa.")
+                          "è mostrata nella griglia e non sarà esportata.\n\r\n\rSchede complete mostrate: %2. "
+                          "Salvando una nuova scheda il file viene riparato.")
         .arg(bytes)
         .arg(cards);
 }
-
+// The outcome of an export that left the partial card out, and the question.
+QString partialExportDone(qint64 cards)
+{
+    return QStringLiteral("Le %1 schede complete dell'archivio sono state esportate con successo.\r\n\r\n"
+                          "L'ultima scheda dell'archivio è incompleta e non è stata esportata: salvando una nuova "
+                          "scheda il file viene riparato.\r\n\r\nSi vuole aprire il file di Excel?")
+        .arg(cards);
+}
 
 } // namespace
 
@@ -115,7 +123,9 @@ TfrmExpClienti::TfrmExpClienti(const AppContext &context, QWidget *parent)
 void TfrmExpClienti::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A restore after minimising keeps the grid and the cells edited in it.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmExpClienti::FormShow()
@@ -152,7 +162,8 @@ void TfrmExpClienti::reportReadFailure()
 
 void TfrmExpClienti::cmdEsportaClick()
 {
-    if (m_records->loaded() != PayerExport::Loaded::Complete) {
+    const PayerExport::Loaded loaded = m_records->loaded();
+    if (loaded != PayerExport::Loaded::Complete && loaded != PayerExport::Loaded::PartialRecord) {
         Messages::Warning(this, kExportRefused);
         return;
     }
@@ -161,7 +172,9 @@ void TfrmExpClienti::cmdEsportaClick()
     const QString path = m_context.folder.file(QStringLiteral("Pagatori.xls"));
     switch (ExportPayers(path, *m_records)) {
     case PayerExport::Outcome::Written:
-        if (Messages::Ask(this, Messages::kExportDone))
+        if (Messages::Ask(this, loaded == PayerExport::Loaded::PartialRecord
+                                    ? partialExportDone(m_records->recordCount())
+                                    : Messages::kExportDone))
             TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
         return;
     case PayerExport::Outcome::GridIncomplete:

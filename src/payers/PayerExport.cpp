@@ -181,7 +181,8 @@ bool ExportPayers(const QString &xlsPath, const QList<QStringList> &gridRows, QS
 PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &grid, QString *error)
 {
     using PayerExport::Outcome;
-    if (grid.loaded() != PayerExport::Loaded::Complete) {
+    // A partial card at the end is not a card: the whole ones go out.
+    if (grid.loaded() != PayerExport::Loaded::Complete && grid.loaded() != PayerExport::Loaded::PartialRecord) {
         if (error)
             *error = QStringLiteral("The grid does not hold the whole payer file");
         return Outcome::GridIncomplete;

@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTableView>
 
 namespace {
@@ -98,7 +99,9 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
 void TfrmExpRic::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A restore after minimising keeps the grid and the cells edited in it.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmExpRic::FormShow()

@@ -5,10 +5,12 @@
 
 #include "support/DesktopLog.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScreenText.h"
 #include "support/UserActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -309,6 +311,115 @@ private slots:
         QVERIFY(!visited.contains(QStringLiteral("chkRicontatta")));
     }
 
+    // The status line greets the user when the card first shows.
+    void firstShowSaysReady()
+    {
+        QCOMPARE(label("panInfo"), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+    }
+
+    // Enter into a field that holds a text selects it, so the next key replaces it.
+    void enterSelectsTheFieldItComesTo()
+    {
+        type("txtSesso", QStringLiteral("M"));
+        UserActions::clickAt(field("txtEstremi"));
+        UserActions::key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), field("txtSesso"));
+        UserActions::typeText(QStringLiteral("f"));
+        QCOMPARE(field("txtSesso")->text(), QStringLiteral("F"));
+    }
+
+    // A province typed is kept as typed, in the list or not: nothing
+    // completes it into a code of the list.
+    void typedProvinceIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("first letter of many codes") << "m" << "M";
+        QTest::newRow("another") << "R" << "R";
+        QTest::newRow("a code of the list") << "mi" << "MI";
+        QTest::newRow("not in the list") << "zz" << "ZZ";
+    }
+    void typedProvinceIsStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        type("txtCliente", QStringLiteral("Rossi Mario"));
+        UserActions::clickAt(UserActions::find(m_card, "txtProvRes"));
+        UserActions::typeText(typed);
+        UserActions::key(Qt::Key_Tab);
+        QCOMPARE(field("txtProvRes")->text(), stored);
+        click("cmdSalva");
+        QCOMPARE(this->stored().value(0).ProvRes, stored);
+    }
+
+    // A paste into a digits-only field keeps the digits of a number written
+    // with blanks, dashes or dots, and says so; any other paste is refused,
+    // and said too.
+    void pasteIntoDigitFields_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("digits") << "4111111111111111" << "4111111111111111" << "";
+        QTest::newRow("written in groups") << "4111 1111-1111.1111" << "4111111111111111"
+                                           << "Dal testo incollato sono state tenute solo le cifre: spazi, trattini "
+                                              "e punti sono stati tolti.";
+        QTest::newRow("letters") << "4111x1111" << "99"
+                                 << "Il testo incollato non è stato inserito: il campo accetta solo cifre.";
+        QTest::newRow("longer than the field") << QString(28, u'1') + QStringLiteral(" 2222 3333") << "99"
+                                               << "Il testo incollato non è stato inserito: il campo accetta al "
+                                                  "massimo 30 cifre.";
+    }
+    void pasteIntoDigitFields()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, told);
+        type("txtCarta", QStringLiteral("99"));
+        UserActions::clickAt(field("txtCarta"));
+        UserActions::key(Qt::Key_A, Qt::ControlModifier);
+        const QString before = label("panInfo");
+        QGuiApplication::clipboard()->setText(pasted);
+        UserActions::key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field("txtCarta")->text(), kept);
+        QCOMPARE(label("panInfo"), told.isEmpty() ? before : told);
+    }
+
+    // A loaded text longer than its box shows its start.
+    void loadedFieldsShowTheirStart()
+    {
+        P card = payer(QStringLiteral("Rossi Mario"));
+        card.Estremi = QStringLiteral("Lezioni di pianoforte, è incluso l'uso dello strumento in sala per tutte le "
+                                      "prove del saggio di fine anno e della rassegna estiva");
+        write({card});
+        click("cmdUltimo");
+        QLineEdit *estremi = field("txtEstremi");
+        QCOMPARE(estremi->text(), card.Estremi);
+        QVERIFY(estremi->fontMetrics().horizontalAdvance(card.Estremi) > estremi->width());
+        QCOMPARE(estremi->cursorPosition(), 0);
+        // The start of the text is at the box's left edge, not scrolled out of it.
+        const QRect cursor = estremi->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(cursor.left() < 10, qPrintable(QString::number(cursor.left())));
+    }
+
+    // The check windows see the card's whole text: a numeric code of 14
+    // digits is not checked as its first 11.
+    void checkGetsTheWholeText()
+    {
+        type("txtCodFisc", QStringLiteral("00743110157999"));
+        QString preset;
+        UserActions::onNextModal([&](QWidget *modal) {
+            preset = modal->findChild<QLineEdit *>(QStringLiteral("txtPartitaIva"))->text();
+            UserActions::click(modal, "btnControlla");
+        });
+        click("btnCodFisc");
+        QCOMPARE(preset, QStringLiteral("00743110157999"));
+        QCOMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_log->messages.at(0).text,
+                 QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."));
+    }
+
     void emailButtonHandsTheAddressToTheShell()
     {
         click("btnEmail");
@@ -470,6 +581,55 @@ private slots:
         QCOMPARE(field("txtCliente")->text(), QStringLiteral("Neri Luca"));
         QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
         QVERIFY(UserActions::find<QCheckBox>(m_card, "chkRicontatta")->isChecked());
+    }
+
+    // The follow-up list: Tab goes key, list, Stampa, Trova, Chiudi; a
+    // card's long questions are readable whole by scrolling sideways.
+    void followUpListTabOrderAndLongLines()
+    {
+        P ticked = payer(QStringLiteral("Neri Luca"));
+        ticked.Ricontatta = PayerCardRules::kFollowUp;
+        ticked.Questioni = QStringLiteral("preventivo da mandare entro fine mese, con lo sconto concordato al "
+                                          "telefono e le condizioni di pagamento in tre rate trimestrali");
+        P shortOne = payer(QStringLiteral("Bianchi"));
+        shortOne.Ricontatta = PayerCardRules::kFollowUp;
+        shortOne.Questioni = QStringLiteral("saldo");
+        P last = payer(QStringLiteral("Verdi"));
+        last.Ricontatta = PayerCardRules::kFollowUp;
+        write({shortOne, ticked, last});
+        QStringList visited;
+        UserActions::onNextModal([&](QWidget *list) {
+            QTRY_VERIFY(list->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtTrova"));
+            for (int i = 0; i < 5; ++i) {
+                UserActions::key(Qt::Key_Tab);
+                visited.append(QApplication::focusWidget()->objectName());
+            }
+            auto *view = UserActions::find<QListView>(list, "lstRecords");
+            QCOMPARE(view->model()->rowCount(), 3);
+            QCOMPARE(view->model()->index(1, 0).data().toString().contains(QStringLiteral("Neri")), true);
+            ScreenText::scrollFullyRight(view);
+            ScreenText::verifyRowEndShown(view, view->model()->index(1, 0));
+        });
+        click("cmdRicontatta");
+        QCOMPARE(visited, (QStringList{"lstRecords", "btnStampa", "btnTrova", "btnChiudi", "txtTrova"}));
+    }
+
+    // The search names its captions, and its results say what they are.
+    void searchNamesItsCaptions()
+    {
+        QStringList captions;
+        UserActions::onNextModal([&](QWidget *search) {
+            for (int i = 1; i <= 10; ++i) {
+                const QString name = QStringLiteral("lblCampo%1").arg(i, 2, 10, QLatin1Char('0'));
+                auto *caption = search->findChild<QLabel *>(name);
+                captions.append(caption ? caption->text() : name + QStringLiteral(" missing"));
+            }
+        });
+        click("cmdTrova");
+        QCOMPARE(captions.first(), QStringLiteral("Cognome e nome Pagatore (rigo 1):"));
+        QCOMPARE(captions.last(), QStringLiteral("Note:"));
+        QVERIFY2(!captions.join(QLatin1Char('|')).contains(QStringLiteral("missing")), qPrintable(captions.join('|')));
     }
 
     void closingShowsTheStartMenuAndShowingClearsTheCard()

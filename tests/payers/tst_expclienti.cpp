@@ -355,12 +355,6 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("firstCell");
         QTest::addColumn<ShownMessage>("told");
-        const QString partialNote = QStringLiteral(
-            "Attenzione: l'archivio dei Pagatori termina con una scheda incompleta (700 byte), che non è mostrata "
-            "nella griglia.\n\r\n\rSchede complete mostrate: 2. L'archivio non può essere esportato finché la "
-            "scheda incompleta non viene sovrascritta o rimossa.");
-        QTest::newRow("trailing partial record")
-            << "partial" << 2 << "Rossi Mario" << ShownMessage{Messages::Kind::Warning, partialNote};
         QTest::newRow("folder in the way")
             << "folder" << 10 << "" << ShownMessage{Messages::Kind::Error, Messages::kArchiveFailure};
         QTest::newRow("link to a folder that is gone")
@@ -373,9 +367,7 @@ private slots:
         QFETCH(QString, firstCell);
         QFETCH(ShownMessage, told);
         const QString gone = m_dir->filePath(QStringLiteral("gone/Pagatori.pro"));
-        if (damage == QLatin1String("partial"))
-            QVERIFY(writeBytes(payerPath(), encoded(kTwoCards) + numbered(3).encode().left(700)));
-        else if (damage == QLatin1String("folder"))
+        if (damage == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(payerPath()));
         else
             QVERIFY(QFile::link(gone, payerPath()));
@@ -401,6 +393,53 @@ private slots:
         QCOMPARE(QFileInfo(payerPath()).isDir(), damage == QLatin1String("folder"));
         QVERIFY(!QFile::exists(gone));
         QVERIFY(m_log->opened.isEmpty());
+    }
+
+    // A payer file ending in part of a card: the whole cards are exported,
+    // and the box that says so tells what was left out and how to mend it.
+    void partialLastCardIsLeftOutOfTheExport()
+    {
+        QVERIFY(writeBytes(payerPath(), encoded(kTwoCards) + numbered(3).encode().left(700)));
+        const QByteArray before = fileBytes(payerPath());
+        auto window = openWindow();
+        QTRY_COMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QCOMPARE(m_log->messages.at(0).text,
+                 QStringLiteral("Attenzione: l'archivio dei Pagatori termina con una scheda incompleta (700 byte), "
+                                "che non è mostrata nella griglia e non sarà esportata.\n\r\n\rSchede complete "
+                                "mostrate: 2. Salvando una nuova scheda il file viene riparato."));
+        QCOMPARE(grid(*window)->model()->rowCount(), 2);
+
+        m_log->answers = {true, false};
+        click(*window, "cmdEsporta");
+        QCOMPARE(m_log->messages.size(), 3);
+        QCOMPARE(m_log->messages.at(1).text, kAskExport);
+        QCOMPARE(m_log->messages.at(2).kind, Messages::Kind::Question);
+        QCOMPARE(m_log->messages.at(2).text,
+                 QStringLiteral("Le 2 schede complete dell'archivio sono state esportate con successo.\r\n\r\n"
+                                "L'ultima scheda dell'archivio è incompleta e non è stata esportata: salvando una "
+                                "nuova scheda il file viene riparato.\r\n\r\nSi vuole aprire il file di Excel?"));
+        const QString twoCards = m_dir->filePath(QStringLiteral("two.xls"));
+        QVERIFY(ExportPayers(twoCards, LoadPayerGrid(payerPath())));
+        QCOMPARE(fileBytes(xlsPath()), fileBytes(twoCards));
+        QCOMPARE(fileBytes(payerPath()), before);
+        QVERIFY(m_log->opened.isEmpty());
+    }
+
+    // A restore after minimising keeps the cells edited in the grid.
+    void restoringKeepsEditedCells()
+    {
+        writeCards(kTwoCards);
+        auto window = openWindow();
+        QTableView *g = grid(*window);
+        const int town = column(g, QStringLiteral("colComuneRes"));
+        typeInto(g, 0, town, QStringLiteral("Cesena FC"));
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        window->showNormal();
+        QTRY_VERIFY(!window->isMinimized());
+        QCoreApplication::processEvents();
+        QCOMPARE(text(g, 0, town), QStringLiteral("Cesena FC"));
     }
 
     // Cards that vanish after the window counted them: the rows scrolled to

@@ -297,6 +297,22 @@ private slots:
         QCOMPARE(fileBytes(xlsPath()), expected);
     }
 
+    // A restore after minimising keeps the cells edited in the grid.
+    void restoringKeepsEditedCells()
+    {
+        fillArchive(kTwoReceipts);
+        auto window = openWindow();
+        QTableView *g = grid(*window);
+        const int causale = column(g, "colCausale01");
+        typeInto(g, 1, causale, QStringLiteral("Acconto lavori"));
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        window->showNormal();
+        QTRY_VERIFY(!window->isMinimized());
+        QCoreApplication::processEvents();
+        QCOMPARE(text(g, 1, causale), QStringLiteral("Acconto lavori"));
+    }
+
     void windowShowsTheGrid()
     {
         fillArchive(kTwoReceipts);
