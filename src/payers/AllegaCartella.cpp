@@ -110,7 +110,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(const AppContext &context, QWidget *paren
     auto *imgLogo = new QLabel(shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(25, 6, 543, 49);
-    imgLogo->setPixmap(Artwork::banner(
+    Artwork::show(imgLogo, Artwork::banner(
         Artwork::Icon::Information, 543, 49, QStringLiteral("Allega file alla scheda"),
         {QStringLiteral("Fino a tre file, copiati nella cartella dei documenti allegati.")}));
 

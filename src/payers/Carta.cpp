@@ -31,8 +31,8 @@ void emblem(QPainter &p, int height)
 } // namespace
 
 TfrmCarta::TfrmCarta(const AppContext &, QWidget *parent)
-    : CheckDialog({"frmCarta", CheckTexts::kCartaCaption, 519, 254, 490, QColor(0, 0, 139), 457, 73,
-                   QStringLiteral("Controllo carta di credito"), 100, emblem, CheckTexts::kCartaPrompt, "txtNumero", 271,
+    : CheckDialog({"frmCarta", CheckTexts::kCartaCaption, 568, 254, 539, QColor(0, 0, 139), 506, 73,
+                   QStringLiteral("Controllo carta di credito"), 100, emblem, CheckTexts::kCartaPrompt, "txtNumero", 320,
                    30, true, Tidy::OnTyping, 156},
                   parent)
 {

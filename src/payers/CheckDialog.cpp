@@ -2,6 +2,7 @@
 
 #include "payers/CheckTexts.h"
 #include "payers/PayerChecks.h"
+#include "shell/Artwork.h"
 #include "shell/FormKit.h"
 
 #include <QFontDatabase>
@@ -13,12 +14,11 @@
 namespace {
 
 // A white band with the window's emblem and title.
-QPixmap banner(int width, int height, const QString &title, int titleLeft,
-               const std::function<void(QPainter &, int)> &emblem)
+Artwork::Painted banner(int width, int height, const QString &title, int titleLeft,
+                        const std::function<void(QPainter &, int)> &emblem)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
+    Artwork::Painted made{Artwork::canvas(width, height, Qt::white), title, true};
+    QPainter p(&made.pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(70, 130, 180), 2));
     p.drawRect(QRectF(1, 1, width - 2, height - 2));
@@ -30,8 +30,9 @@ QPixmap banner(int width, int height, const QString &title, int titleLeft,
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(titleLeft, 0, width - titleLeft - 8, height), Qt::AlignVCenter | Qt::AlignLeft, title);
-    return pixmap;
+    Artwork::drawText(p, QRect(titleLeft, 0, width - titleLeft - 8, height), Qt::AlignVCenter | Qt::AlignLeft, title,
+                      made.fits);
+    return made;
 }
 
 } // namespace
@@ -55,7 +56,7 @@ CheckDialog::CheckDialog(const Look &look, QWidget *parent)
     auto *imgLogo = new QLabel(panContainer);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(16, 12, inner, look.bannerHeight);
-    imgLogo->setPixmap(banner(inner, look.bannerHeight, look.title, look.titleLeft, look.emblem));
+    Artwork::show(imgLogo, banner(inner, look.bannerHeight, look.title, look.titleLeft, look.emblem));
 
     const int promptTop = 12 + look.bannerHeight + 6;
     auto *lblTitolo = new QLabel(look.prompt, panContainer);

@@ -64,7 +64,7 @@ TfrmExpClienti::TfrmExpClienti(const AppContext &context, QWidget *parent)
     auto *imgLogo = new QLabel(shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(5, 5, 505, 55);
-    imgLogo->setPixmap(Artwork::band(505, 55, QStringLiteral("ESPORTAZIONE IN EXCEL"), kTitleBlue, Qt::white, 20));
+    Artwork::show(imgLogo, Artwork::band(505, 55, QStringLiteral("ESPORTAZIONE IN EXCEL"), kTitleBlue, Qt::white, 20));
 
     auto *icoHand = new QLabel(shpSfondo);
     icoHand->setObjectName(QStringLiteral("icoHand"));

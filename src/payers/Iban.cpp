@@ -27,8 +27,8 @@ void emblem(QPainter &p, int height)
 } // namespace
 
 TfrmIban::TfrmIban(const AppContext &, QWidget *parent)
-    : CheckDialog({"frmIban", CheckTexts::kIbanCaption, 608, 270, 577, QColor(0, 0, 139), 545, 85,
-                   QStringLiteral("Controllo IBAN"), 96, emblem, CheckTexts::kIbanPrompt, "txtIban", 359,
+    : CheckDialog({"frmIban", CheckTexts::kIbanCaption, 710, 270, 679, QColor(0, 0, 139), 647, 85,
+                   QStringLiteral("Controllo IBAN"), 96, emblem, CheckTexts::kIbanPrompt, "txtIban", 460,
                    27, false, Tidy::OnTyping, 156},
                   parent)
 {

@@ -45,7 +45,7 @@ TfrmExpRic::TfrmExpRic(const AppContext &context, const QString &archivePath, QW
     auto *imgLogo = new QLabel(shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(16, 11, 420, 50);
-    imgLogo->setPixmap(Artwork::band(420, 50, QStringLiteral("ESPORTAZIONE IN EXCEL"), kTitleBlue, Qt::white, 20));
+    Artwork::show(imgLogo, Artwork::band(420, 50, QStringLiteral("ESPORTAZIONE IN EXCEL"), kTitleBlue, Qt::white, 20));
 
     auto *icoHand = new QLabel(shpSfondo);
     icoHand->setObjectName(QStringLiteral("icoHand"));

@@ -53,7 +53,7 @@ TfrmLogo::TfrmLogo(const AppContext &context, QWidget *parent)
     auto *imgTitolo = new QLabel(this);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
     imgTitolo->setGeometry(10, 8, kWidth - 20, 72);
-    imgTitolo->setPixmap(Artwork::banner(Artwork::Icon::Information, kWidth - 20, 72,
+    Artwork::show(imgTitolo, Artwork::banner(Artwork::Icon::Information, kWidth - 20, 72,
                                          QStringLiteral("Impostazione logo"),
                                          {QStringLiteral("Caricare il logo in formato JPEG (jpg) o bitmap (bmp),"),
                                           QStringLiteral("con dimensioni di 297 x 184 pixel.")}));

@@ -34,7 +34,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     auto *imgTitolo = new QLabel(m_panel);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
     imgTitolo->setGeometry(84, 24, 826, 67);
-    imgTitolo->setPixmap(Artwork::band(826, 67, QStringLiteral("EMISSIONE RICEVUTE"), Qt::white,
+    Artwork::show(imgTitolo, Artwork::band(826, 67, QStringLiteral("EMISSIONE RICEVUTE"), Qt::white,
                                        QColor(20, 60, 150), 36));
 
     auto *lblInfo = new QLabel(QStringLiteral("In questo ambiente di lavoro si archiviano e si stampano le "

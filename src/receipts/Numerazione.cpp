@@ -29,7 +29,7 @@ TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     auto *imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(16, 12, 388, 132);
-    imgLogo->setPixmap(Artwork::banner(
+    Artwork::show(imgLogo, Artwork::banner(
         Artwork::Icon::Information, 388, 132, QStringLiteral("Numerazione ricevute"),
         {QStringLiteral("Questa funzione serve a far partire la numerazione automatica delle ricevute da un "
                         "numero superiore a 1."),

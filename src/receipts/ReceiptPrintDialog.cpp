@@ -2,6 +2,7 @@
 
 #include "receipts/ReceiptPrint.h"
 #include "report/Report.h"
+#include "shell/Artwork.h"
 #include "shell/FormKit.h"
 #include "shell/Formats.h"
 #include "shell/Messages.h"
@@ -15,12 +16,11 @@ constexpr int kWidth = 364;
 constexpr int kHeight = 287;
 
 // A person beside the device, and the instructions.
-QPixmap illustration(int width, int height, const QString &instructions,
-                     const std::function<void(QPainter &)> &device)
+Artwork::Painted illustration(int width, int height, const QString &instructions,
+                              const std::function<void(QPainter &)> &device)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
+    Artwork::Painted made{Artwork::canvas(width, height, Qt::white), instructions, true};
+    QPainter p(&made.pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 60, 60), 1.5));
     p.setBrush(QColor(250, 215, 170));
@@ -32,9 +32,9 @@ QPixmap illustration(int width, int height, const QString &instructions,
     font.setPixelSize(13);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRectF(146, 12, width - 156, height - 24), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               instructions);
-    return pixmap;
+    Artwork::drawText(p, QRect(146, 12, width - 156, height - 24), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                      instructions, made.fits);
+    return made;
 }
 } // namespace
 
@@ -55,7 +55,7 @@ ReceiptPrintDialog::ReceiptPrintDialog(const AppContext &context, const TSchedaR
     box->setGeometry(10, 10, kWidth - 20, 220);
     box->setFrameShape(QFrame::Panel);
     box->setFrameShadow(QFrame::Sunken);
-    box->setPixmap(illustration(kWidth - 24, 216, look.instructions, look.device));
+    Artwork::show(box, illustration(kWidth - 24, 216, look.instructions, look.device));
 
     // Holds the logo between showing and printing; never visible.
     m_imgLogo = new QLabel(this);

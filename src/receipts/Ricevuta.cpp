@@ -104,7 +104,7 @@ QLabel *TfrmRicevuta::addPictureLabel(QWidget *parent, const QString &text, cons
 {
     auto *label = new QLabel(parent);
     label->setGeometry(place);
-    label->setPixmap(Artwork::band(place.width(), place.height(), text, Qt::transparent, QColor(20, 40, 110),
+    Artwork::show(label, Artwork::band(place.width(), place.height(), text, Qt::transparent, QColor(20, 40, 110),
                                    pointSize));
     return label;
 }

@@ -1,7 +1,9 @@
 #include "shell/Artwork.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLinearGradient>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -11,12 +13,7 @@ namespace {
 const QColor kSteelBlue(70, 130, 180);
 const QColor kNavy(20, 40, 110);
 
-QPixmap canvas(int width, int height, const QColor &fill = Qt::transparent)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(fill);
-    return pixmap;
-}
+
 
 QFont font(int pointSize, bool bold = false, const QString &family = QStringLiteral("Arial"))
 {
@@ -128,6 +125,27 @@ void drawPdf(QPainter &p, const QRectF &box)
 
 namespace Artwork {
 
+// Drawn at the screen's scale, so pictures stay sharp on a 200 % screen;
+// painters still work in the window's units.
+QPixmap canvas(int width, int height, const QColor &fill)
+{
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(width, height) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(fill);
+    return pixmap;
+}
+
+void drawText(QPainter &p, const QRect &room, int flags, const QString &text, bool &fits)
+{
+    if (text.isEmpty())
+        return;
+    QRect needed;
+    p.drawText(room, flags, text, &needed);
+    if (!room.contains(needed))
+        fits = false;
+}
+
 QPixmap icon(Icon which, int width, int height)
 {
     QPixmap pixmap = canvas(width, height);
@@ -174,11 +192,16 @@ QPixmap icon(Icon which, int width, int height)
     return pixmap;
 }
 
-QPixmap banner(Icon which, int width, int height, const QString &title, const QStringList &lines,
+Painted banner(Icon which, int width, int height, const QString &title, const QStringList &lines,
                const QString &redLine)
 {
-    QPixmap pixmap = canvas(width, height, Qt::white);
-    QPainter p(&pixmap);
+    Painted made{canvas(width, height, Qt::white), title, true};
+    const QString body = lines.join(QLatin1Char(' '));
+    for (const QString &more : {body, redLine}) {
+        if (!more.isEmpty())
+            made.text += QLatin1Char('\n') + more;
+    }
+    QPainter p(&made.pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(kSteelBlue, 2));
@@ -190,44 +213,61 @@ QPixmap banner(Icon which, int width, int height, const QString &title, const QS
         const int left = iconSize + 18;
         p.setPen(kNavy);
         p.setFont(font(13, true));
-        p.drawText(QRect(left, 4, width - left - 8, 24), Qt::AlignVCenter | Qt::AlignLeft, title);
+        drawText(p, QRect(left, 4, width - left - 8, 24), Qt::AlignVCenter | Qt::AlignLeft, title, made.fits);
         p.setPen(Qt::black);
         p.setFont(font(8));
-        p.drawText(QRect(left, 28, width - left - 8, height - 32), Qt::TextWordWrap | Qt::AlignLeft,
-                   lines.join(QLatin1Char(' ')));
-        return pixmap;
+        drawText(p, QRect(left, 28, width - left - 8, height - 32), Qt::TextWordWrap | Qt::AlignLeft, body,
+                 made.fits);
+        return made;
     }
-    const int iconSize = qMin(64, height / 2);
+    // A title alone stands beside the icon, centred in the band's height.
+    if (lines.isEmpty() && redLine.isEmpty()) {
+        const int iconSize = qMin(48, height - 16);
+        p.drawPixmap(8, (height - iconSize) / 2, icon(which, iconSize, iconSize));
+        const int left = iconSize + 18;
+        p.setPen(kNavy);
+        p.setFont(font(18, true));
+        drawText(p, QRect(left, 2, width - left - 8, height - 4), Qt::AlignVCenter | Qt::AlignLeft, title, made.fits);
+        return made;
+    }
+    const int iconSize = qMin(48, height / 2);
     p.drawPixmap(12, 12, icon(which, iconSize, iconSize));
     p.setPen(kNavy);
     p.setFont(font(18, true));
-    p.drawText(QRect(iconSize + 24, 12, width - iconSize - 32, iconSize), Qt::AlignVCenter | Qt::AlignLeft,
-               title);
-    int top = iconSize + 20;
+    drawText(p, QRect(iconSize + 24, 12, width - iconSize - 32, iconSize), Qt::AlignVCenter | Qt::AlignLeft, title,
+             made.fits);
+    const int top = iconSize + 18;
     const int bottomRoom = redLine.isEmpty() ? 8 : 40;
     p.setPen(Qt::black);
     p.setFont(font(9));
-    p.drawText(QRect(12, top, width - 24, height - top - bottomRoom), Qt::TextWordWrap | Qt::AlignLeft,
-               lines.join(QLatin1Char(' ')));
+    drawText(p, QRect(12, top, width - 24, height - top - bottomRoom), Qt::TextWordWrap | Qt::AlignLeft, body,
+             made.fits);
     if (!redLine.isEmpty()) {
         p.setPen(QColor(200, 0, 0));
         p.setFont(font(9, true));
-        p.drawText(QRect(12, height - bottomRoom, width - 24, bottomRoom - 6),
-                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, redLine);
+        drawText(p, QRect(12, height - bottomRoom, width - 24, bottomRoom - 6),
+                 Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, redLine, made.fits);
     }
-    return pixmap;
+    return made;
 }
 
-QPixmap band(int width, int height, const QString &text, const QColor &background,
+Painted band(int width, int height, const QString &text, const QColor &background,
              const QColor &foreground, int pointSize, bool bold)
 {
-    QPixmap pixmap = canvas(width, height, background);
-    QPainter p(&pixmap);
+    Painted made{canvas(width, height, background), text, true};
+    QPainter p(&made.pixmap);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(foreground);
     p.setFont(font(pointSize, bold));
-    p.drawText(pixmap.rect(), Qt::AlignCenter, text);
-    return pixmap;
+    drawText(p, QRect(0, 0, width, height), Qt::AlignCenter, text, made.fits);
+    return made;
+}
+
+void show(QLabel *label, const Painted &painted)
+{
+    label->setPixmap(painted.pixmap);
+    label->setAccessibleName(painted.text);
+    label->setProperty("paintedTextFits", painted.fits);
 }
 
 QPixmap programTitle(int width, int height)
@@ -310,10 +350,10 @@ QPixmap workAreaIcon(WorkArea area, int width, int height)
     return pixmap;
 }
 
-QPixmap workAreaButton(const QString &caption, int width, int height)
+Painted workAreaButton(const QString &caption, int width, int height)
 {
-    QPixmap pixmap = canvas(width, height);
-    QPainter p(&pixmap);
+    Painted made{canvas(width, height), caption, true};
+    QPainter p(&made.pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, height);
     fill.setColorAt(0, QColor(90, 150, 230));
@@ -323,23 +363,23 @@ QPixmap workAreaButton(const QString &caption, int width, int height)
     p.drawRoundedRect(QRectF(1, 1, width - 2, height - 2), height / 3.0, height / 3.0);
     p.setPen(Qt::white);
     p.setFont(font(13, true));
-    p.drawText(pixmap.rect(), Qt::AlignCenter, caption);
-    return pixmap;
+    drawText(p, QRect(0, 0, width, height), Qt::AlignCenter, caption, made.fits);
+    return made;
 }
 
-QPixmap infoBox(const QString &text, int width, int height)
+Painted infoBox(const QString &text, int width, int height)
 {
-    QPixmap pixmap = canvas(width, height);
-    QPainter p(&pixmap);
+    Painted made{canvas(width, height), text, true};
+    QPainter p(&made.pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(150, 170, 200), 1));
     p.setBrush(QColor(240, 245, 255));
     p.drawRoundedRect(QRectF(1, 1, width - 2, height - 2), 8, 8);
     p.setPen(QColor(30, 30, 60));
     p.setFont(font(8));
-    p.drawText(QRect(8, 6, width - 16, height - 12), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
-               text);
-    return pixmap;
+    drawText(p, QRect(8, 6, width - 16, height - 12), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text,
+             made.fits);
+    return made;
 }
 
 QPixmap makerPicture(int width, int height)
@@ -368,8 +408,7 @@ QPixmap makerPicture(int width, int height)
 // A sheet with rows and columns and a green "X" badge, the usual sign of a spreadsheet.
 QPixmap spreadsheet(int width, int height)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = canvas(width, height);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet(width * 0.3, height * 0.08, width * 0.64, height * 0.84);
@@ -397,8 +436,7 @@ QPixmap spreadsheet(int width, int height)
 // A hand whose forefinger points right, at the export button.
 QPixmap pointingHand(int width, int height)
 {
-    QPixmap pixmap(width, height);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = canvas(width, height);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(120, 80, 40), 1.5));

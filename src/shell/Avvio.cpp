@@ -60,7 +60,7 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
     auto *imgSottotitolo = new QLabel(m_panel);
     imgSottotitolo->setObjectName(QStringLiteral("imgSottotitolo"));
     imgSottotitolo->setGeometry(17, 90, 961, 22);
-    imgSottotitolo->setPixmap(Artwork::band(
+    Artwork::show(imgSottotitolo, Artwork::band(
         961, 22,
         QStringLiteral("Software per stampare ricevute generiche di pagamento, archiviare i dati anagrafici "
                        "dei pagatori e riepilogare gli incassi"),

@@ -41,7 +41,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(const AppContext &context)
     auto *imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(29, 12, 353, 148);
-    imgLogo->setPixmap(Artwork::banner(
+    Artwork::show(imgLogo, Artwork::banner(
         Artwork::Icon::Padlock, 353, 148, QStringLiteral("Cambia password"),
         {QStringLiteral("Compila i campi sottostanti e premi il pulsante OK.")}));
 

@@ -25,7 +25,7 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     auto *imgLogo = new QLabel(band);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(12, 6, 420, 52);
-    imgLogo->setPixmap(Artwork::banner(Artwork::Icon::Question, 420, 52,
+    Artwork::show(imgLogo, Artwork::banner(Artwork::Icon::Question, 420, 52,
                                        QStringLiteral("Guida all'utilizzo del software"), {}));
 
     m_lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);

@@ -19,7 +19,7 @@ TfrmInfo::TfrmInfo(const AppContext &, QWidget *parent)
     auto *imgTitolo = new QLabel(this);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
     imgTitolo->setGeometry(24, 24, 425, 110);
-    imgTitolo->setPixmap(Artwork::banner(Artwork::Icon::Information, 425, 110,
+    Artwork::show(imgTitolo, Artwork::banner(Artwork::Icon::Information, 425, 110,
                                          QStringLiteral("Informazioni sul programma"),
                                          {QStringLiteral("Quorvane: ricevute generiche di pagamento, archivio "
                                                          "pagatori e riepilogo incassi.")}));

@@ -146,7 +146,7 @@ ResultPanel::ResultPanel(QWidget *window, const QRect &place, const Texts &texts
     auto *imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(16, 12, inner, 53);
-    imgLogo->setPixmap(Artwork::banner(Artwork::Icon::Question, inner, 53, texts.banner, {}));
+    Artwork::show(imgLogo, Artwork::banner(Artwork::Icon::Question, inner, 53, texts.banner, {}));
     addText(this, "lblRigo01", kFindHow, QRect(16, 70, inner, 20));
     addText(this, "lblRigo02", kFindAgain, QRect(16, 90, inner, 20));
 

@@ -26,7 +26,7 @@ TfrmPassword::TfrmPassword(const AppContext &context)
     auto *imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(30, 16, 328, 160);
-    imgLogo->setPixmap(Artwork::banner(
+    Artwork::show(imgLogo, Artwork::banner(
         Artwork::Icon::Padlock, 328, 160, QStringLiteral("Password"),
         {QStringLiteral("Proteggi l'accesso al programma con una password di tua scelta.")},
         QStringLiteral("Per il primo accesso digita la password quadrifogliato (senza virgolette).")));

@@ -11,6 +11,12 @@ PictureButton::PictureButton(const QString &name, const QPixmap &picture, QWidge
     setCursor(Qt::PointingHandCursor);
 }
 
+PictureButton::PictureButton(const QString &name, const Artwork::Painted &picture, QWidget *parent)
+    : PictureButton(name, picture.pixmap, parent)
+{
+    Artwork::show(this, picture);
+}
+
 PictureButton::PictureButton(const QString &name, const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Artwork.h"
+
 #include <QLabel>
 
 // A picture or link text the user clicks, with the hand cursor.
@@ -9,6 +11,8 @@ class PictureButton : public QLabel
 
 public:
     PictureButton(const QString &name, const QPixmap &picture, QWidget *parent);
+    // A picture with its words painted in.
+    PictureButton(const QString &name, const Artwork::Painted &picture, QWidget *parent);
     // A link text that reacts like a picture.
     PictureButton(const QString &name, const QString &text, QWidget *parent);
 

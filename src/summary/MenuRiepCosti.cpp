@@ -95,7 +95,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(const AppContext &context)
     auto *imgTitolo = new QLabel(panel);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
     imgTitolo->setGeometry(40, 20, kPanelWidth - 80, 96);
-    imgTitolo->setPixmap(Artwork::banner(
+    Artwork::show(imgTitolo, Artwork::banner(
         Artwork::Icon::Question, kPanelWidth - 80, 96, QStringLiteral("RIEPILOGO INCASSI"),
         {QStringLiteral("Il riepilogo degli importi incassati in un intervallo di tempo si può visualizzare per "
                         "Pagatore e per tipo di causale."),

@@ -65,7 +65,7 @@ TfrmRiepCosti::TfrmRiepCosti(const AppContext &context, QWidget *parent)
     auto *imgLogo = new QLabel(panel);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(20, 14, inner, 60);
-    imgLogo->setPixmap(Artwork::banner(Artwork::Icon::Question, inner, 60, QStringLiteral("Riepilogo Incassi"), {}));
+    Artwork::show(imgLogo, Artwork::banner(Artwork::Icon::Question, inner, 60, QStringLiteral("Riepilogo Incassi"), {}));
 
     addText(panel, "lblTipologia", QStringLiteral("Pagatore selezionato:"), QRect(20, 84, 170, 22));
     m_titTipologia = addValue(panel, "titTipologia", QStringLiteral("- - -"), QRect(190, 84, 700, 22));

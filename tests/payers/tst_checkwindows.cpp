@@ -62,12 +62,12 @@ const QList<CheckWindow> &windows()
          {453, 222}, {421, 73}, 11, 0,
          QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di controllo."),
          maker<TfrmPartitaIva>(), presetter<TfrmPartitaIva>()},
-        {"frmCarta", "txtNumero", "effNumero", QStringLiteral(" Controllo carta di credito"), {519, 254},
-         {490, 222}, {457, 73}, 30, 271,
+        {"frmCarta", "txtNumero", "effNumero", QStringLiteral(" Controllo carta di credito"), {568, 254},
+         {539, 222}, {506, 73}, 30, 320,
          QStringLiteral("Immettere il numero di carta di credito e premere il pulsante di controllo."),
          maker<TfrmCarta>(), presetter<TfrmCarta>()},
-        {"frmIban", "txtIban", "effIban", QStringLiteral(" Controllo IBAN"), {608, 270}, {577, 238}, {545, 85}, 27,
-         359, QStringLiteral("Immettere l'IBAN e premere il pulsante di controllo."), maker<TfrmIban>(),
+        {"frmIban", "txtIban", "effIban", QStringLiteral(" Controllo IBAN"), {710, 270}, {679, 238}, {647, 85}, 27,
+         460, QStringLiteral("Immettere l'IBAN e premere il pulsante di controllo."), maker<TfrmIban>(),
          presetter<TfrmIban>()},
     };
     return all;
@@ -248,6 +248,34 @@ private slots:
         UserActions::type(dialog.get(), w.field, typed);
         QCOMPARE(UserActions::find<QLineEdit>(dialog.get(), w.field)->text(), kept);
         QVERIFY(m_log->messages.isEmpty());
+    }
+
+    // A whole valid code, typed, shows whole in its field: with the cursor
+    // at its end, its first character is still at the left edge.
+    void aWholeCodeShowsWhole_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("fiscal code") << "frmCodFisc" << "RSSMRA85T10A562S";
+        QTest::newRow("VAT number") << "frmPartitaIva" << "12345678903";
+        QTest::newRow("card of 19 digits") << "frmCarta" << "4111111111111111113";
+        QTest::newRow("IBAN") << "frmIban" << "IT60X0542811101000000123456";
+    }
+
+    void aWholeCodeShowsWhole()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, typed);
+        const CheckWindow &w = window(form);
+        auto dialog = open(w);
+        auto *field = UserActions::find<QLineEdit>(dialog.get(), w.field);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        UserActions::typeText(typed);
+        QCOMPARE(field->text(), typed);
+        UserActions::key(Qt::Key_End);
+        const int middle = field->height() / 2;
+        QCOMPARE(field->cursorPositionAt(QPoint(8, middle)), 0);
+        QCOMPARE(field->cursorPositionAt(QPoint(field->width() - 8, middle)), int(typed.size()));
     }
 
     // A capital made in the middle of the text leaves the cursor where it was.
