@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "shell/ListKit.h"
+#include "gui/kit/ListKit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

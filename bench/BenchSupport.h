@@ -4,7 +4,7 @@
 // programs, the peak memory of a child doing one thing, and the loops that
 // time a window or a scan next to its reference program.
 
-#include "archive/ListedLine.h"
+#include "core/base/ListedLine.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "PayerFileGenerator.h"
 
-#include "archive/TSchedaPagatore.h"
-#include "payers/PayerCardRules.h"
+#include "core/archive/TSchedaPagatore.h"
+#include "core/payers/PayerCardRules.h"
 
 #include <QDate>
 #include <QFile>

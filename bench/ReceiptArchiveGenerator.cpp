@@ -1,7 +1,7 @@
 #include "ReceiptArchiveGenerator.h"
 
-#include "archive/TSchedaRicevuta.h"
-#include "receipts/ImportoInLettere.h"
+#include "core/archive/TSchedaRicevuta.h"
+#include "core/receipts/ImportoInLettere.h"
 
 #include <QDate>
 #include <QFile>

@@ -7,11 +7,11 @@
 #include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 
-#include "archive/ArchiveFiles.h"
-#include "payers/ExpClienti.h"
-#include "payers/PayerExport.h"
-#include "payers/PayerGridModel.h"
-#include "shell/Forms.h"
+#include "core/archive/ArchiveFiles.h"
+#include "gui/payers/ExpClienti.h"
+#include "core/payers/PayerExport.h"
+#include "core/payers/PayerGridModel.h"
+#include "gui/kit/Forms.h"
 
 #include <QCryptographicHash>
 #include <QDir>

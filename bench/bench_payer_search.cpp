@@ -8,11 +8,11 @@
 #include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 
-#include "archive/ArchiveFiles.h"
-#include "payers/PayerSearch.h"
-#include "report/Report.h"
-#include "shell/ListKit.h"
-#include "shell/QuickFind.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/payers/PayerSearch.h"
+#include "core/report/Report.h"
+#include "gui/kit/ListKit.h"
+#include "core/base/QuickFind.h"
 
 #include <QCoreApplication>
 #include <QDir>

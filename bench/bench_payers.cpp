@@ -9,13 +9,13 @@
 // that goes through the card operations once, reported as peak_MiB.
 #include "PayerFileGenerator.h"
 
-#include "archive/ArchiveFiles.h"
-#include "payers/Clienti.h"
-#include "payers/PayerCardOutput.h"
-#include "payers/PayerPrint.h"
-#include "payers/PayerTexts.h"
-#include "shell/Messages.h"
-#include "shell/Quorvane.h"
+#include "core/archive/ArchiveFiles.h"
+#include "gui/payers/Clienti.h"
+#include "gui/payers/PayerCardOutput.h"
+#include "core/payers/PayerPrint.h"
+#include "gui/payers/PayerTexts.h"
+#include "gui/kit/Messages.h"
+#include "gui/program/Quorvane.h"
 
 #include <QApplication>
 #include <QComboBox>

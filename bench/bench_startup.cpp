@@ -8,8 +8,8 @@
 //   QuorvaneAllWindows  the same, up to every start-up window created
 // The other cases also start a bare dialog in every iteration, so their
 // ratio counter compares runs made side by side under the same load.
-#include "shell/ProgramFolder.h"
-#include "shell/Quorvane.h"
+#include "core/base/ProgramFolder.h"
+#include "gui/program/Quorvane.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -10,9 +10,9 @@
 #include "BenchSupport.h"
 #include "ReceiptArchiveGenerator.h"
 
-#include "receipts/ReceiptSearch.h"
-#include "shell/ListKit.h"
-#include "summary/SummaryRules.h"
+#include "core/receipts/ReceiptSearch.h"
+#include "gui/kit/ListKit.h"
+#include "core/summary/SummaryRules.h"
 
 #include <QCoreApplication>
 #include <QDir>

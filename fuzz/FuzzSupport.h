@@ -3,7 +3,7 @@
 // What the fuzz targets share: a check that stops the run whatever the build
 // type, texts made from the input, and a scratch folder for file scans.
 
-#include "archive/Windows1252.h"
+#include "core/base/Windows1252.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,13 +4,13 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/TSchedaRicevuta.h"
-#include "archive/TextRules.h"
-#include "receipts/ImportoInLettere.h"
-#include "receipts/ReceiptRules.h"
-#include "shell/Clock.h"
-#include "shell/Formats.h"
-#include "summary/SummaryRules.h"
+#include "core/archive/TSchedaRicevuta.h"
+#include "core/base/TextRules.h"
+#include "core/receipts/ImportoInLettere.h"
+#include "core/receipts/ReceiptRules.h"
+#include "core/base/Clock.h"
+#include "core/base/Formats.h"
+#include "core/summary/SummaryRules.h"
 
 #include <QRegularExpression>
 

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/Windows1252.h"
-#include "shell/Crypt.h"
+#include "core/base/Windows1252.h"
+#include "core/access/Crypt.h"
 
 namespace {
 

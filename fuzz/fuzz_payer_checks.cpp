@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/TextRules.h"
-#include "payers/PayerChecks.h"
+#include "core/base/TextRules.h"
+#include "core/payers/PayerChecks.h"
 
 #include <algorithm>
 #include <cmath>

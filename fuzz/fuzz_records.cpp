@@ -10,17 +10,17 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/FieldMatch.h"
-#include "archive/RecordFile.h"
-#include "archive/ShortString.h"
-#include "archive/TSchedaPagatore.h"
-#include "archive/TSchedaRicevuta.h"
-#include "archive/TextRules.h"
-#include "archive/Windows1252.h"
-#include "payers/PayerSearch.h"
-#include "receipts/ReceiptSearch.h"
-#include "shell/Formats.h"
-#include "summary/SummaryRules.h"
+#include "core/archive/FieldMatch.h"
+#include "core/archive/RecordFile.h"
+#include "core/archive/ShortString.h"
+#include "core/archive/TSchedaPagatore.h"
+#include "core/archive/TSchedaRicevuta.h"
+#include "core/base/TextRules.h"
+#include "core/base/Windows1252.h"
+#include "core/payers/PayerSearch.h"
+#include "core/receipts/ReceiptSearch.h"
+#include "core/base/Formats.h"
+#include "core/summary/SummaryRules.h"
 
 #include <array>
 #include <optional>

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/Windows1252.h"
+#include "core/base/Windows1252.h"
 
 namespace {
 

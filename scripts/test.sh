@@ -34,7 +34,7 @@ cmake --build build-asan -j2 --target quorvane_nodisplay_tests
 # LeakSanitizer needs ptrace; where it is refused (some containers) leaks
 # cannot be checked, and saying so beats failing every test.
 detect_leaks=1
-if ASAN_OPTIONS=detect_leaks=1 ./build-asan/tests/archive/tst_windows1252 -silent 2>&1 \
+if ASAN_OPTIONS=detect_leaks=1 ./build-asan/tests/core/base/tst_windows1252 -silent 2>&1 \
     | grep -q "LeakSanitizer has encountered a fatal error\|LeakSanitizer does not work under ptrace"; then
     echo "LeakSanitizer cannot run here: leak checks are off" >&2
     detect_leaks=0

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Pictures.h"
+#include "gui/program/Pictures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

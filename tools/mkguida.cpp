@@ -3,9 +3,9 @@
 // offscreen, so no display is needed.
 #include "OffscreenScreen.h"
 
-#include "shell/Manual.h"
-#include "shell/Pictures.h"
-#include "shell/Quorvane.h"
+#include "gui/program/Manual.h"
+#include "gui/program/Pictures.h"
+#include "gui/program/Quorvane.h"
 
 #include <QApplication>
 #include <QTextStream>

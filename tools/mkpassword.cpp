@@ -1,8 +1,8 @@
 // Writes the password file an installation ships: the scrambled capital
 // form of the first-access password, through the program's own code.
-#include "shell/PasswordRules.h"
-#include "shell/Crypt.h"
-#include "shell/Profile.h"
+#include "core/access/PasswordRules.h"
+#include "core/access/Crypt.h"
+#include "core/base/Profile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // printed receipt as the engine lays it out on A4.
 #include "OffscreenScreen.h"
 
-#include "shell/Pictures.h"
-#include "shell/Quorvane.h"
+#include "gui/program/Pictures.h"
+#include "gui/program/Quorvane.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Messages.h"
-#include "shell/OpenURL.h"
+#include "gui/kit/Messages.h"
+#include "gui/kit/OpenURL.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportPrinter.h"
+#include "gui/kit/ReportPrinter.h"
 
 #include <functional>
 

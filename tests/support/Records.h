@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/ArchiveFiles.h"
+#include "core/archive/ArchiveFiles.h"
 
 #include <QFile>
 #include <QList>

@@ -1,0 +1,138 @@
+#include "core/receipts/ReceiptExport.h"
+
+#include "core/receipts/ReceiptGridModel.h"
+
+#include "core/archive/ArchiveFiles.h"
+#include "core/archive/Spreadsheet.h"
+#include "core/base/TextRules.h"
+
+#include <limits>
+
+namespace {
+constexpr int kGridColumns = 8;
+
+const QString kSheetName = QStringLiteral("Riepilogo Ricevute");
+
+QList<SpreadsheetColumn> sheetHeader()
+{
+    QList<SpreadsheetColumn> header;
+    for (const ReceiptExport::GridColumn &column : ReceiptExport::GridColumns()) {
+        if (column.sheetWidth > 0)
+            header.append({column.header, column.sheetWidth});
+    }
+    return header;
+}
+
+QStringList sheetRow(const QStringList &gridRow)
+{
+    const QList<ReceiptExport::GridColumn> &grid = ReceiptExport::GridColumns();
+    QStringList row;
+    row.reserve(grid.size());
+    for (qsizetype column = 0; column < grid.size(); ++column) {
+        if (grid.at(column).sheetWidth > 0)
+            row.append(TextRules::Trim(gridRow.value(column)));
+    }
+    return row;
+}
+
+} // namespace
+
+namespace ReceiptExport {
+
+const QList<GridColumn> &GridColumns()
+{
+    using R = TSchedaRicevuta;
+    static const QList<GridColumn> columns = {
+        {"colNum", QStringLiteral("N."), 60, false, 0, nullptr},
+        {"colNumRic", QStringLiteral("Ricevuta n."), 150, false, 200, &R::NumRic},
+        {"colData", QStringLiteral("Data emissione"), 120, false, 200, &R::Data},
+        {"colPagatore01", QStringLiteral("Pagatore (rigo 1)"), 300, false, 350, &R::Pagatore01},
+        {"colPagatore02", QStringLiteral("Pagatore (rigo 2)"), 300, false, 350, &R::Pagatore02},
+        {"colCausale01", QStringLiteral("Causale (rigo 1)"), 350, true, 350, &R::Causale01},
+        {"colCausale02", QStringLiteral("Causale (rigo 2)"), 350, false, 350, &R::Causale02},
+        {"colIntero", QStringLiteral("Totale: \u20AC"), 180, true, 200, &R::Intero},
+    };
+    return columns;
+}
+
+} // namespace ReceiptExport
+
+QList<QStringList> LoadReceiptGrid(const QString &archivePath)
+{
+    ReceiptGridModel grid;
+    grid.Load(archivePath);
+    QList<QStringList> rows;
+    rows.reserve(grid.rowCount());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < kGridColumns; ++column)
+            cells.append(grid.cell(row, column));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+bool ExportReceipts(const QString &xlsPath, const QList<QStringList> &gridRows, QString *error)
+{
+    QList<QStringList> rows;
+    rows.reserve(gridRows.size());
+    for (const QStringList &gridRow : gridRows)
+        rows.append(sheetRow(gridRow));
+    return WriteSpreadsheetFile(xlsPath, kSheetName, sheetHeader(), rows, error);
+}
+
+bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QString *error)
+{
+    const QList<ReceiptExport::GridColumn> &columns = ReceiptExport::GridColumns();
+    static const QList<FieldPlace> places = [&columns] {
+        QList<FieldPlace> found;
+        for (const ReceiptExport::GridColumn &column : columns)
+            found.append(column.field ? TSchedaRicevuta::placeOf(column.field) : FieldPlace());
+        return found;
+    }();
+
+    SpreadsheetWriter writer(xlsPath);
+    const int rows = grid.rowCount();
+    int row = 0;
+    // The stored texts go from the record to the file without being decoded
+    // (both are Windows-1252): a year of receipts is written in about the
+    // time it takes to read it.
+    const auto writeRow = [&](QByteArrayView record) {
+        writer.StartRow();
+        for (int column = 0; column < columns.size(); ++column) {
+            if (columns.at(column).sheetWidth == 0)
+                continue;
+            if (const QString *typed = grid.typedText(row, column))
+                writer.AddCell(TextRules::Trim(*typed));
+            else if (!record.isNull())
+                writer.AddEncodedCell(ShortString::trimmedBytes(record, places.at(column)));
+            else
+                writer.AddCell(QStringView());
+        }
+        ++row;
+        return writer.EndRow();
+    };
+
+    bool written = writer.Begin(kSheetName, sheetHeader());
+    QString readError;
+    if (written && grid.recordCount() > 0) {
+        RecordFile archive(grid.archivePath(), TSchedaRicevuta::Size);
+        const bool read = archive.Open() && archive.Scan([&](qint64, QByteArrayView record) {
+            if (row >= rows)
+                return false;
+            written = writeRow(record);
+            return written;
+        });
+        if (!read) {
+            readError = archive.errorString();
+            written = false;
+        }
+    }
+    // Rows without a record (the 10 of an empty archive) hold only what was typed.
+    while (written && row < rows)
+        written = writeRow(QByteArrayView());
+    written = written && writer.Finish();
+    if (!written && error)
+        *error = readError.isEmpty() ? writer.errorString() : readError;
+    return written;
+}

@@ -1,0 +1,141 @@
+#include "core/report/ReportFonts.h"
+
+#include "core/report/ReportModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QList>
+#include <QStandardPaths>
+
+namespace {
+
+struct Family
+{
+    const char *name;
+    // Regular, bold, italic, bold italic.
+    const char *files[4];
+};
+
+const Family families[] = {
+    {"Arial",
+     {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+      "LiberationSans-BoldItalic.ttf"}},
+    {"Courier New",
+     {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+      "LiberationMono-BoldItalic.ttf"}},
+    {"Verdana",
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+      "DejaVuSans-BoldOblique.ttf"}},
+};
+
+const Family *findFamily(const QString &name)
+{
+    for (const Family &family : families) {
+        if (name.compare(QLatin1String(family.name), Qt::CaseInsensitive) == 0)
+            return &family;
+    }
+    return nullptr;
+}
+
+QStringList fontDirs()
+{
+    QStringList dirs = {QStringLiteral("/usr/share/fonts/truetype/liberation"),
+                        QStringLiteral("/usr/share/fonts/truetype/liberation2"),
+                        QStringLiteral("/usr/share/fonts/truetype/dejavu")};
+    dirs += QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
+    return dirs;
+}
+
+QString locate(const QString &fileName)
+{
+    static QHash<QString, QString> found;
+    auto it = found.constFind(fileName);
+    if (it != found.constEnd())
+        return *it;
+    QString path;
+    for (const QString &dir : fontDirs()) {
+        const QString candidate = QDir(dir).filePath(fileName);
+        if (QFileInfo::exists(candidate)) {
+            path = candidate;
+            break;
+        }
+    }
+    found.insert(fileName, path);
+    return path;
+}
+
+} // namespace
+
+namespace ReportFonts {
+
+bool isKnownFamily(const QString &family)
+{
+    return findFamily(family) != nullptr;
+}
+
+QString fileFor(const ReportFontSpec &fontSpec)
+{
+    const Family *family = findFamily(fontSpec.family);
+    if (!family)
+        return {};
+    const int face = (fontSpec.bold ? 1 : 0) + (fontSpec.italic ? 2 : 0);
+    return locate(QLatin1String(family->files[face]));
+}
+
+QRawFont rawFont(const QString &file, double pixelSize)
+{
+    // Loading a face parses the file; sizes are cheap copies of it. The face
+    // goes through the font database so that it keeps its file name, which
+    // lets a QPrinter writing PDF embed it instead of drawing outlines.
+    static QHash<QString, QRawFont> faces;
+    auto it = faces.find(file);
+    if (it == faces.end()) {
+        const QRawFont fromFile(file, 12, QFont::PreferNoHinting);
+        QRawFont face = fromFile;
+        const int id = QFontDatabase::addApplicationFont(file);
+        const QStringList names = QFontDatabase::applicationFontFamilies(id);
+        if (fromFile.isValid() && !names.isEmpty()) {
+            QFont font(names.first());
+            font.setStyleName(fromFile.styleName());
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setPixelSize(12);
+            const QRawFont registered = QRawFont::fromFont(font);
+            if (registered.isValid() && registered.styleName() == fromFile.styleName())
+                face = registered;
+        }
+        it = faces.insert(file, face);
+    }
+    QRawFont font = *it;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+double textWidth(const QRawFont &font, const QString &text)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    double width = 0;
+    for (const QPointF &advance : font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics))
+        width += advance.x();
+    return width;
+}
+
+qsizetype fittingLength(const QRawFont &font, const QString &text, double width)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    // A small tolerance so that a text measured to fit exactly is not cut.
+    const double limit = width + 0.01;
+    double x = 0;
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < advances.size() && i < text.size(); ++i) {
+        if (x + advances[i].x() > limit)
+            break;
+        x += advances[i].x();
+        length = i + 1;
+    }
+    return length;
+}
+
+} // namespace ReportFonts

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/report/PreparedPage.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+class Report;
+
+// Printing of prepared pages: through the print dialog, or straight to a printer.
+namespace ReportPrinter {
+
+// Shows the print dialog (default printer, copies, page range) and prints.
+// Returns false when the user cancels (error left empty) or printing fails;
+// error then holds the Italian text to show.
+bool Print(const Report &report, QWidget *parent, QString *error = nullptr, const QString &jobName = {});
+
+// Prints the pages in the printer's page range and copy count, without a dialog.
+bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error = nullptr);
+
+// Replaces the print dialog, so that a test answers it: return true to print.
+void setDialogHook(std::function<bool(QPrinter &printer)> hook);
+
+} // namespace ReportPrinter

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "gui/payers/CheckDialog.h"
+#include "gui/kit/Forms.h"
+
+// Tells whether a credit card number passes the Luhn check and of which network it is.
+class TfrmCarta : public CheckDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCarta(const AppContext &context, QWidget *parent = nullptr);
+
+private:
+    void check() override;
+};

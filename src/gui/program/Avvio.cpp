@@ -1,0 +1,161 @@
+#include "gui/program/Avvio.h"
+
+#include "gui/payers/Clienti.h"
+#include "gui/receipts/MenuRicevute.h"
+#include "gui/kit/Artwork.h"
+#include "gui/kit/FormKit.h"
+#include "core/base/Formats.h"
+#include "gui/kit/Guida.h"
+#include "gui/program/Info.h"
+#include "gui/kit/OpenURL.h"
+#include "gui/kit/PictureButton.h"
+#include "gui/program/Splash.h"
+#include "gui/summary/MenuRiepCosti.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+
+namespace {
+
+using FormKit::kPanelHeight;
+using FormKit::kPanelWidth;
+
+struct Column
+{
+    const char *icon;
+    const char *button;
+    const char *info;
+    Artwork::WorkArea area;
+    const char *caption;
+    const char *infoText;
+};
+
+const Column kColumns[] = {
+    {"imgPagatori", "btnPagatori", "infPagatori", Artwork::WorkArea::Payers, "ARCHIVIO PAGATORI",
+     "Memorizza i dati anagrafici dei pagatori e le causali di pagamento abituali per velocizzare "
+     "l'emissione delle ricevute, e annota le questioni aperte per ricontattare i pagatori in seguito."},
+    {"imgRicevute", "btnRicevute", "infRicevute", Artwork::WorkArea::Receipts, "EMISSIONE RICEVUTE",
+     "Compila e stampa le ricevute in duplice copia su un foglio A4, con il logo della tua attività, le "
+     "conserva in archivi annuali e trova subito una ricevuta con diversi filtri di ricerca."},
+    {"imgRiepilogo", "btnRiepilogo", "infRiepilogo", Artwork::WorkArea::Summary, "RIEPILOGO INCASSI",
+     "Mostra il riepilogo delle somme incassate in un qualsiasi intervallo dell'anno solare, se necessario "
+     "solo quelle versate da un pagatore o per una causale."},
+};
+
+} // namespace
+
+TfrmAvvio::TfrmAvvio(const AppContext &context)
+    : m_context(context)
+{
+    Formats::Install();
+    m_panel = FormKit::makeWorkArea(this, QStringLiteral("frmAvvio"), QStringLiteral(" Quorvane"));
+    FormKit::setGradient(this, QColor(30, 80, 170), Qt::white);
+
+    auto *imgTitolo = new QLabel(m_panel);
+    imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
+    imgTitolo->setGeometry((kPanelWidth - 826) / 2, 14, 826, 67);
+    imgTitolo->setPixmap(Artwork::programTitle(826, 67));
+
+    auto *imgSottotitolo = new QLabel(m_panel);
+    imgSottotitolo->setObjectName(QStringLiteral("imgSottotitolo"));
+    imgSottotitolo->setGeometry(17, 90, 961, 22);
+    Artwork::show(imgSottotitolo, Artwork::band(
+        961, 22,
+        QStringLiteral("Software per stampare ricevute generiche di pagamento, archiviare i dati anagrafici "
+                       "dei pagatori e riepilogare gli incassi"),
+        QColor(30, 80, 170), Qt::white, 9));
+
+    using Handler = void (TfrmAvvio::*)();
+    const Handler columnHandlers[] = {&TfrmAvvio::imgPagatoriClick, &TfrmAvvio::imgRicevuteClick,
+                                      &TfrmAvvio::imgRiepilogoClick};
+    for (int i = 0; i < 3; ++i) {
+        const Column &column = kColumns[i];
+        const int left = 30 + i * 322;
+        auto *icon = new PictureButton(QLatin1String(column.icon), Artwork::workAreaIcon(column.area, 288, 268),
+                                       m_panel);
+        icon->move(left + 1, 126);
+        auto *button = new PictureButton(QLatin1String(column.button),
+                                         Artwork::workAreaButton(QLatin1String(column.caption), 281, 42), m_panel);
+        button->move(left + 4, 404);
+        auto *info = new PictureButton(QLatin1String(column.info),
+                                       Artwork::infoBox(QString::fromUtf8(column.infoText), 290, 105), m_panel);
+        info->move(left, 456);
+        for (PictureButton *entry : {icon, button, info})
+            connect(entry, &PictureButton::clicked, this, columnHandlers[i]);
+    }
+
+    const struct
+    {
+        const char *name;
+        QPixmap picture;
+        QPoint place;
+        Handler handler;
+    } pictures[] = {
+        {"imgInfo", Artwork::icon(Artwork::Icon::Information, 30, 30), {12, 12}, &TfrmAvvio::imgInfoClick},
+        {"imgGuida", Artwork::icon(Artwork::Icon::Question, 29, 28), {kPanelWidth - 41, 12}, &TfrmAvvio::imgGuidaClick},
+        {"imgSito",
+         Artwork::band(961, 22, Artwork::kMaker + QStringLiteral("  -  ") + Artwork::kWebSite, QColor(235, 240, 250),
+                       QColor(20, 40, 110), 9),
+         {17, 610},
+         &TfrmAvvio::imgSitoClick},
+        {"imgCopyright", Artwork::icon(Artwork::Icon::Copyright, 23, 22), {12, kPanelHeight - 34},
+         &TfrmAvvio::imgCopyrightClick},
+        {"imgEsci", Artwork::icon(Artwork::Icon::Exit, 17, 18), {kPanelWidth - 29, kPanelHeight - 30},
+         &TfrmAvvio::imgEsciClick},
+    };
+    for (const auto &entry : pictures) {
+        auto *picture = new PictureButton(QLatin1String(entry.name), entry.picture, m_panel);
+        picture->move(entry.place);
+        connect(picture, &PictureButton::clicked, this, entry.handler);
+    }
+}
+
+
+void TfrmAvvio::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    QApplication::quit();
+}
+
+void TfrmAvvio::imgPagatoriClick()
+{
+    m_context.forms->frmClienti->show();
+    hide();
+}
+
+void TfrmAvvio::imgRiepilogoClick()
+{
+    m_context.forms->frmMenuRiepCosti->show();
+    hide();
+}
+
+void TfrmAvvio::imgRicevuteClick()
+{
+    m_context.forms->frmMenuRicevute->show();
+    hide();
+}
+void TfrmAvvio::imgGuidaClick()
+{
+    ShowHelp(m_context, this, QStringLiteral("Uno sguardo a Quorvane."), OverviewHelpText());
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    FormKit::openModal(std::make_unique<TfrmInfo>(m_context, this), [](TfrmInfo &) {});
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    FormKit::openModal(std::make_unique<TfrmSplash>(m_context, this), [](TfrmSplash &) {});
+}
+
+void TfrmAvvio::imgSitoClick()
+{
+    TMisc::Open(Artwork::kWebSite);
+}
+
+void TfrmAvvio::imgEsciClick()
+{
+    close();
+}

@@ -1,0 +1,123 @@
+#include "gui/receipts/MenuRicevute.h"
+
+#include "core/archive/ArchiveFiles.h"
+#include "core/base/TextRules.h"
+#include "gui/receipts/ReceiptTexts.h"
+#include "gui/receipts/Ricevuta.h"
+#include "gui/kit/Artwork.h"
+#include "core/base/Clock.h"
+#include "gui/kit/FormKit.h"
+#include "core/base/Formats.h"
+#include "gui/kit/Guida.h"
+#include "gui/kit/Messages.h"
+#include "gui/kit/PictureButton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+using FormKit::kPanelHeight;
+using FormKit::kPanelWidth;
+} // namespace
+
+TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
+    : m_context(context)
+{
+    Formats::Install();
+    m_panel = FormKit::makeWorkArea(this, QStringLiteral("frmMenuRicevute"),
+                                    QStringLiteral(" Quorvane - Emissione Ricevute"));
+    FormKit::setGradient(this, QColor(30, 80, 170), Qt::white);
+
+    auto *imgTitolo = new QLabel(m_panel);
+    imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
+    imgTitolo->setGeometry(84, 24, 826, 67);
+    Artwork::show(imgTitolo, Artwork::band(826, 67, QStringLiteral("EMISSIONE RICEVUTE"), Qt::white,
+                                       QColor(20, 60, 150), 36));
+
+    auto *lblInfo = new QLabel(QStringLiteral("In questo ambiente di lavoro si archiviano e si stampano le "
+                                              "ricevute generiche di pagamento."),
+                               m_panel);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setGeometry(84, 100, 826, 24);
+    lblInfo->setAlignment(Qt::AlignCenter);
+
+    auto *imgRicevute = new QLabel(m_panel);
+    imgRicevute->setObjectName(QStringLiteral("imgRicevute"));
+    imgRicevute->setGeometry(120, 170, 288, 268);
+    imgRicevute->setPixmap(Artwork::workAreaIcon(Artwork::WorkArea::Receipts, 288, 268));
+
+    auto *box = new QGroupBox(QStringLiteral("Archivio ricevute di pagamento:"), m_panel);
+    box->setObjectName(QStringLiteral("intAnnoPreventivi"));
+    box->setGeometry(500, 220, 380, 150);
+    auto *titAnno = new QLabel(QStringLiteral("Anno:"), box);
+    titAnno->setObjectName(QStringLiteral("titAnnoPreventivi"));
+    titAnno->setGeometry(24, 62, 60, 24);
+    m_txtAnno = new QLineEdit(box);
+    m_txtAnno->setObjectName(QStringLiteral("txtAnnoPreventivi"));
+    m_txtAnno->setGeometry(90, 56, 120, 36);
+    m_txtAnno->setMaxLength(4);
+    QFont bold = m_txtAnno->font();
+    bold.setBold(true);
+    bold.setPointSize(14);
+    m_txtAnno->setFont(bold);
+    FormKit::installDigitFilter(m_txtAnno);
+    auto *btnApri = new QPushButton(QStringLiteral("Apri"), box);
+    FormKit::plainButton(btnApri);
+    btnApri->setObjectName(QStringLiteral("btnApriPreventivi"));
+    btnApri->setGeometry(230, 56, 120, 36);
+    FormKit::installEnterRing({m_txtAnno, btnApri});
+    connect(btnApri, &QPushButton::clicked, this, &TfrmMenuRicevute::btnApriPreventiviClick);
+
+    auto *imgGuida = new PictureButton(QStringLiteral("imgGuida"),
+                                       Artwork::workAreaButton(QStringLiteral("Guida"), 120, 36), m_panel);
+    imgGuida->move(20, kPanelHeight - 56);
+    connect(imgGuida, &PictureButton::clicked, this, [this] {
+        ShowHelp(m_context, this, ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText());
+    });
+    auto *imgEsci = new PictureButton(QStringLiteral("imgEsci"),
+                                      Artwork::workAreaButton(QStringLiteral("Esci"), 120, 36), m_panel);
+    imgEsci->move(kPanelWidth - 140, kPanelHeight - 56);
+    connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
+
+    m_lblMemory = new QLabel(QStringLiteral("avvio"), this);
+    m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    m_lblMemory->hide();
+}
+
+void TfrmMenuRicevute::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Restoring after minimising keeps the year as the user left it.
+    if (event->spontaneous())
+        return;
+    m_txtAnno->setText(QString::number(Clock::today().year()).rightJustified(4, QLatin1Char('0')));
+    m_lblMemory->setText(QStringLiteral("avvio"));
+    m_txtAnno->setFocus(Qt::OtherFocusReason);
+}
+
+
+void TfrmMenuRicevute::btnApriPreventiviClick()
+{
+    if (m_txtAnno->text().size() != 4) {
+        Messages::Warning(this, ReceiptTexts::kYearNeedsFourDigits);
+        m_txtAnno->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString year = TextRules::Trim(m_txtAnno->text());
+    m_context.forms->frmRicevuta->setArchive(ReceiptArchivePath(m_context.folder.path(), year),
+                                             QStringLiteral(" Quorvane - Archivio ricevute anno ") + year);
+    m_lblMemory->setText(QStringLiteral("ricevute"));
+    close();
+}
+
+void TfrmMenuRicevute::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (TextRules::Trim(m_lblMemory->text()) == QLatin1String("ricevute"))
+        m_context.forms->frmRicevuta->show();
+    else
+        m_context.forms->frmAvvio->show();
+}

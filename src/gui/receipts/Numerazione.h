@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gui/kit/Forms.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+// Sets the number from which New starts numbering receipts.
+class TfrmNumerazione : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmNumerazione(const AppContext &context, QWidget *parent = nullptr);
+
+    // Caller tag: "ricevute" when opened from the receipt editor.
+    QLabel *lblMemory() const { return m_lblMemory; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void txtInizioExit();
+    void btnApplicaClick();
+
+    AppContext m_context;
+    QLabel *m_lblMemory;
+    QLineEdit *m_txtInizio;
+};

@@ -1,0 +1,35 @@
+#include "gui/receipts/Ricevuta.h"
+
+#include <QStringList>
+
+// The receipt application's help, shared by the editor and the year selection.
+QString TfrmRicevuta::HelpText()
+{
+    static const QStringList paragraphs = {
+        QStringLiteral("L'applicazione Emissione Ricevute compila e stampa ricevute generiche di pagamento in "
+                       "duplice copia su un foglio A4, le conserva in archivi annuali e le numera "
+                       "progressivamente."),
+        QStringLiteral("I dati del pagatore e la causale abituale si importano dall'Archivio Pagatori con il "
+                       "pulsante a freccia rossa posto alla fine della riga che inizia con \"Ricevuti da\"."),
+        QStringLiteral("Sulle ricevute si può stampare un logo personalizzato, facendo clic sul riquadro LOGO, e "
+                       "si può scegliere il numero da cui parte la numerazione."),
+        QStringLiteral("Il programma riserva sulla copia del pagatore lo spazio per la marca da bollo, da "
+                       "applicare quando la legge prevede l'imposta."),
+        QStringLiteral("I dati di chi riceve il pagamento vengono salvati automaticamente, insieme al logo, "
+                       "all'uscita dalla finestra."),
+        QStringLiteral("Per una nuova ricevuta premere Nuovo, compilarla e salvarla con Salva. L'importo si "
+                       "digita soltanto in cifre, euro e centesimi separati; l'importo in lettere viene "
+                       "compilato automaticamente."),
+        QStringLiteral("Nuovo numera la ricevuta in base al numero di ricevute già presenti nell'archivio, "
+                       "partendo da 1 quando l'archivio è vuoto; il pulsante contrassegnato dalla lettera \"N\" "
+                       "imposta un numero iniziale più alto."),
+        QStringLiteral("Per modificare una ricevuta, visualizzarla, apportare le modifiche e premere Salva."),
+        QStringLiteral("Duplica aiuta a compilare ricevute molto simili a una precedente, come il pagamento "
+                       "mensile dello stesso pagatore."),
+        QStringLiteral("Trova elenca le ricevute secondo più criteri contemporaneamente (giorno, pagatore, "
+                       "causale)."),
+        QStringLiteral("Ogni ricevuta si può visualizzare in anteprima o stampare in duplice copia su un foglio "
+                       "A4, e l'intero archivio si può esportare in un foglio elettronico."),
+    };
+    return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}

@@ -1,0 +1,388 @@
+#include "support/report/ReportFixtures.h"
+
+#include "core/receipts/ReceiptPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace ReportFixtures;
+
+class TestReportPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void receiptTextsStandAtTheirPlaces_data();
+    void receiptTextsStandAtTheirPlaces();
+    void noTextPastTheRightEdge();
+    void documentInformation();
+    void outlineOpensItsSheets();
+    void longMemoSplitsWithoutLosingLines();
+    void textsAreLiteralAndFoundInTheRawFile();
+    void failedWriteKeepsTheEarlierFile_data();
+    void failedWriteKeepsTheEarlierFile();
+    void compressedOnlyWhenAsked_data();
+    void compressedOnlyWhenAsked();
+    void receiptLayoutCarriesItsDocumentInformation();
+    void failureKindsForTheWindows();
+
+private:
+    QString pdfOf(Report &report, const QString &name);
+    QTemporaryDir m_dir;
+};
+
+void TestReportPdf::initTestCase()
+{
+    if (!haveTool("pdftotext") || !haveTool("pdfinfo"))
+        QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");
+    QVERIFY(m_dir.isValid());
+    Clock::setSource([] { return fixedNow; });
+}
+
+void TestReportPdf::cleanupTestCase()
+{
+    Clock::setSource({});
+}
+
+QString TestReportPdf::pdfOf(Report &report, const QString &name)
+{
+    QString error;
+    if (!report.Prepare(&error))
+        qFatal("Prepare: %s", qUtf8Printable(error));
+    const QString path = m_dir.filePath(name);
+    if (!report.ExportPdf(path, &error))
+        qFatal("ExportPdf: %s", qUtf8Printable(error));
+    return path;
+}
+
+void TestReportPdf::receiptTextsStandAtTheirPlaces_data()
+{
+    // Word, expected left edge or centre (units), box top, box bottom.
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("bottom");
+    QTest::newRow("left, Arial 9") << "Ricevente" << "left" << 207.87 << 52.91 << 68.03;
+    QTest::newRow("left, Arial 16 bold") << "Ricevuta" << "left" << 457.32 << 62.74 << 92.98;
+    QTest::newRow("bold italic") << "Ricevuti" << "left" << 64.25 << 154.96 << 171.59;
+    QTest::newRow("centred") << "LETTERE)" << "centre" << 94.49 + 638.74 / 2 << 226.77 << 239.62;
+    QTest::newRow("right, v-centred") << "1.250" << "right" << 498.90 + 185.20 << 337.13 << 363.59;
+}
+
+void TestReportPdf::receiptTextsStandAtTheirPlaces()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, anchor);
+    QFETCH(double, x);
+    QFETCH(double, top);
+    QFETCH(double, bottom);
+
+    Report report = receipt();
+    report.Find("txtImporto").SetText("1.250");
+    const std::vector<Word> all = words(pdfOf(report, "places.pdf"));
+    const Word *found = word == "LETTERE)" ? find(all, "(IN") : find(all, word);
+    QVERIFY2(found, qPrintable(word));
+    const Word *last = word == "LETTERE)" ? find(all, "LETTERE)") : found;
+    QVERIFY(last);
+
+    const double actual = anchor == "left"    ? found->xMin
+                          : anchor == "right" ? found->xMax
+                                              : (found->xMin + last->xMax) / 2;
+    QVERIFY2(qAbs(actual - pt(x)) <= 0.5, qPrintable(QString("%1 at %2, expected %3").arg(word).arg(actual).arg(pt(x))));
+    QVERIFY2(found->yMin >= pt(top) - 0.5 && found->yMax <= pt(bottom) + 0.5,
+             qPrintable(QString("%1 from %2 to %3, box %4 to %5")
+                            .arg(word).arg(found->yMin).arg(found->yMax).arg(pt(top)).arg(pt(bottom))));
+    if (anchor == "right") {
+        // Vertically centred: as much room above the text as below it.
+        const double above = found->yMin - pt(top), below = pt(bottom) - found->yMax;
+        QVERIFY2(qAbs(above - below) <= 1.5, qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
+    }
+}
+
+void TestReportPdf::noTextPastTheRightEdge()
+{
+    Report report = receipt();
+    QString payer;
+    for (int i = 0; i < 40; ++i)
+        payer += QString("NOME%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    report.Find("txtPagatore01").SetText(payer);
+    const std::vector<Word> all = words(pdfOf(report, "clip.pdf"));
+
+    const double right = pt(147.40 + 585.83);
+    int onRow = 0;
+    for (const Word &word : all) {
+        if (word.text.startsWith("NOME")) {
+            ++onRow;
+            QVERIFY2(word.xMax <= right + 0.5, qPrintable(QString("%1 ends at %2 past %3").arg(word.text).arg(word.xMax).arg(right)));
+            QVERIFY2(word.yMax <= pt(154.96 + 16.63) + 0.5, "the payer line wrapped");
+        }
+    }
+    QVERIFY(find(all, "NOME00"));
+    QVERIFY2(onRow > 10 && onRow < 40, qPrintable(QString::number(onRow)));
+
+    // The row of 100 hyphens is wider than its box as well.
+    const Word *hyphens = nullptr;
+    for (const Word &word : all) {
+        if (word.text.startsWith("-----"))
+            hyphens = &word;
+    }
+    QVERIFY(hyphens);
+    QVERIFY(hyphens->text.size() < 100);
+    QVERIFY(hyphens->xMax <= pt(60.47 + 699.21) + 0.5);
+}
+
+void TestReportPdf::documentInformation()
+{
+    Report report = receipt();
+    const QString info = run("pdfinfo", {pdfOf(report, "info.pdf")});
+    const auto field = [&](const QString &name) {
+        const QRegularExpression line("^" + name + ":\\s*(.*)$", QRegularExpression::MultilineOption);
+        return line.match(info).captured(1).trimmed();
+    };
+    QCOMPARE(field("Title"), QString("Ricevuta"));
+    QCOMPARE(field("Subject"), QString("Ricevuta di pagamento"));
+    QCOMPARE(field("Author"), QString("Dorvanti Software"));
+    QCOMPARE(field("Creator"), QString("Dorvanti Software Creator"));
+    QCOMPARE(field("Encrypted"), QString("no"));
+    QCOMPARE(field("Pages"), QString("1"));
+    QVERIFY2(field("Page size").startsWith("595.2"), qPrintable(field("Page size")));
+}
+
+// Bookmarks with accented titles, each opening its own sheet, and shown
+// when the document opens.
+void TestReportPdf::outlineOpensItsSheets()
+{
+    Report report = list(200);
+    report.info.outline = {{"Capitolo primo", 0}, {"Perché si stampa", 2}, {"Oltre la fine", 99}};
+    const QString path = pdfOf(report, "outline.pdf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.contains("/PageMode /UseOutlines"));
+    // Titles as UTF-16 text strings, each pointing at the page object of its sheet.
+    const auto hexTitle = [](const QString &title) {
+        QByteArray hex = "/Title <FEFF";
+        for (const QChar c : title)
+            hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        return hex + ">";
+    };
+    const QList<QByteArray> kids =
+        QRegularExpression("/Kids \\[([^\\]]*)\\]").match(QString::fromLatin1(raw)).captured(1).toLatin1()
+            .simplified().split(' ');
+    const auto pageObject = [&](int sheet) { return kids.value(sheet * 3) + " 0 R /Fit"; };
+    const auto destinationOf = [&](const QString &title) {
+        const qsizetype entry = raw.indexOf(hexTitle(title));
+        if (entry < 0)
+            return QByteArray();
+        const QByteArray dest = QRegularExpression("/Dest (\\d+) 0 R")
+                                    .match(QString::fromLatin1(raw.mid(entry, 200))).captured(1).toLatin1();
+        return QRegularExpression("\n" + dest + " 0 obj\n\\[ ([^\\]]*) \\]")
+            .match(QString::fromLatin1(raw))
+            .captured(1)
+            .toLatin1();
+    };
+    QCOMPARE(destinationOf("Capitolo primo"), pageObject(0));
+    QCOMPARE(destinationOf("Perché si stampa"), pageObject(2));
+    QVERIFY(!raw.contains(hexTitle("Oltre la fine")));
+}
+
+void TestReportPdf::longMemoSplitsWithoutLosingLines()
+{
+    Report report = list(200);
+    // A first Prepare of other content must leave no trace.
+    QVERIFY(report.Prepare());
+    report.Find("txtRiepilogo").AddLine("Riga 201 (extra)");
+    report.Find("txtRiepilogo").ClearLines();
+    for (int i = 1; i <= 200; ++i)
+        report.Find("txtRiepilogo").AddLine(QString("Riga %1 fine").arg(i, 3, 10, QLatin1Char('0')));
+    const QString path = pdfOf(report, "list.pdf");
+    const std::vector<Word> all = words(path);
+
+    const int pages = run("pdfinfo", {path}).section("Pages:", 1).section('\n', 0, 0).trimmed().toInt();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+
+    const double pageBottom = pt(210 * 96 / 25.4 - 10 * 96 / 25.4);
+    std::vector<int> seen;
+    const Word *lastLine = nullptr;
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].text != "Riga")
+            continue;
+        seen.push_back(all[i + 1].text.toInt());
+        lastLine = &all[i];
+        QVERIFY2(all[i].yMax <= pageBottom + 0.5, "a line runs into the bottom margin");
+        QCOMPARE(all[i + 2].text, QString("fine"));
+    }
+    QCOMPARE(int(seen.size()), 200);
+    for (int i = 0; i < 200; ++i)
+        QCOMPARE(seen[i], i + 1);
+    QVERIFY(lastLine->page > 0);
+
+    const Word *title = find(all, "Riepilogo");
+    QVERIFY(title);
+    QCOMPARE(title->page, 0);
+    QVERIFY(std::count_if(all.begin(), all.end(), [](const Word &w) { return w.text == "Riepilogo"; }) == 1);
+
+    const Word *date = find(all, "05/03/2024");
+    const Word *time = find(all, "14:07:09");
+    QVERIFY(date && time);
+    QVERIFY(std::count_if(all.begin(), all.end(), [](const Word &w) { return w.text == "eseguita"; }) == 1);
+    QVERIFY(date->page > lastLine->page || (date->page == lastLine->page && date->yMin > lastLine->yMax));
+    QCOMPARE(date->page, pages - 1);
+}
+
+void TestReportPdf::compressedOnlyWhenAsked_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("deflated");
+    QTest::newRow("no document entry") << QByteArray() << false;
+    QTest::newRow("nothing asked") << QByteArray(R"("document": {"title": "Prova"},)") << false;
+    QTest::newRow("asked not to") << QByteArray(R"("document": {"compress": false},)") << false;
+    QTest::newRow("asked to") << QByteArray(R"("document": {"compress": true},)") << true;
+}
+
+void TestReportPdf::compressedOnlyWhenAsked()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, deflated);
+    const QByteArray json = R"({"name": "repProva", )" + document + R"( "pages": [{"name": "Page1",
+        "paper": [210, 297], "margins": 10, "objects": [{"name": "txtProva", "kind": "text",
+        "rect": [0, 0, 300, 20], "font": "Arial 9", "text": "Prova di compressione"}]}]})";
+    QString error;
+    std::optional<Report> report = Report::FromJson(json, &error);
+    QVERIFY2(report, qPrintable(error));
+    QFile file(pdfOf(*report, "compression.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.contains("/FlateDecode"), deflated);
+    QCOMPARE(bytes.contains("Prova di compressione"), !deflated);
+}
+
+void TestReportPdf::receiptLayoutCarriesItsDocumentInformation()
+{
+    QString error;
+    std::optional<Report> report = LoadReceiptLayout(&error);
+    QVERIFY2(report, qPrintable(error));
+    const Report::DocumentInfo expected{"Ricevuta", "Ricevuta di pagamento", "Quorvane Software", "Quorvane"};
+    QCOMPARE(report->info.title, expected.title);
+    QCOMPARE(report->info.subject, expected.subject);
+    QCOMPARE(report->info.author, expected.author);
+    QCOMPARE(report->info.creator, expected.creator);
+
+    const QString path = pdfOf(*report, "receipt-info.pdf");
+    const QString info = run("pdfinfo", {path});
+    for (const auto &[field, value] : {std::pair{"Title", expected.title}, std::pair{"Subject", expected.subject},
+                                       std::pair{"Author", expected.author}, std::pair{"Creator", expected.creator}}) {
+        const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QLatin1String(field)),
+                                      QRegularExpression::MultilineOption);
+        QCOMPARE(line.match(info).captured(1).trimmed(), value);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("/FlateDecode"));
+}
+
+void TestReportPdf::failureKindsForTheWindows()
+{
+    // Each failure comes with a kind a window can word in Italian.
+    Report report = receipt();
+    Report::Diagnostic diagnostic;
+    QVERIFY(!report.ExportPdf(m_dir.filePath("unprepared.pdf"), &diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::NotPrepared);
+    QVERIFY(report.Prepare(&diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::None);
+    const QString blocked = m_dir.filePath("blocked.pdf");
+    QVERIFY(QDir().mkpath(blocked + "/inside"));
+    QVERIFY(!report.ExportPdf(blocked, &diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::CannotWrite);
+    QCOMPARE(diagnostic.file, blocked);
+    QVERIFY2(diagnostic.message().startsWith(QStringLiteral("Impossibile scrivere il file \"%1\".").arg(blocked)),
+             qPrintable(diagnostic.message()));
+    QVERIFY(!Report::Load(":/layouts/missing.json", &diagnostic));
+    QCOMPARE(diagnostic.failure, Report::Failure::LayoutUnreadable);
+    QCOMPARE(diagnostic.message(), QStringLiteral("Impossibile leggere il modello di stampa."));
+}
+
+void TestReportPdf::textsAreLiteralAndFoundInTheRawFile()
+{
+    Report report = receipt();
+    report.Find("txtRicevente01").SetText("Città [DATE] <b>€ 10</b>");
+    report.Find("txtPagatore01").SetText("Conto (saldo) \\ [TIME]");
+    const QString path = pdfOf(report, "literal.pdf");
+
+    const QString text = run("pdftotext", {path, "-"});
+    QVERIFY2(text.contains("Città [DATE] <b>€ 10</b>"), qPrintable(text));
+    QVERIFY(text.contains("Conto (saldo) \\ [TIME]"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.contains("Ricevuta n."));
+    QVERIFY(raw.contains("Conto "));
+    QVERIFY(!raw.contains("/Encrypt"));
+    QVERIFY(!raw.contains("/Outlines"));
+}
+
+void TestReportPdf::failedWriteKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a folder stands under the name") << "folder";
+    QTest::newRow("the folder does not exist") << "missing";
+    QTest::newRow("the disk refuses the bytes") << "full";
+}
+
+void TestReportPdf::failedWriteKeepsTheEarlierFile()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QString target = dir.filePath("Pagatore.pdf");
+    if (how == "folder")
+        QVERIFY(QDir().mkdir(target));
+    else if (how == "missing")
+        target = dir.filePath("nowhere/Pagatore.pdf");
+    else {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+
+    Report report = receipt();
+    QVERIFY(report.Prepare());
+    QString error;
+    bool written;
+    if (how == "full") {
+        // A file size limit fails the write even for root, like a full disk.
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        written = report.ExportPdf(target, &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    } else {
+        written = report.ExportPdf(target, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains("Pagatore.pdf"), qPrintable(error));
+
+    if (how == "folder")
+        QVERIFY(QFileInfo(target).isDir());
+    if (how == "full") {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Pagatore.pdf"});
+    }
+}
+
+QTEST_MAIN(TestReportPdf)
+#include "tst_ReportPdf.moc"

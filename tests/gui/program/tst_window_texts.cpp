@@ -1,0 +1,106 @@
+#include "gui/program/Quorvane.h"
+
+#include "support/DesktopLog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Every text of every window shows whole: each caption, label and button is
+// at least as large as its text needs with the fonts of this machine. The
+// test runs at the screen's own scale and again at 200 %.
+class TestWindowTexts : public QObject
+{
+    Q_OBJECT
+
+    // What is wrong with one control's text, or nothing.
+    static QString cut(QWidget *w)
+    {
+        // Words painted into a picture say themselves whether they fit.
+        const QVariant painted = w->property("paintedTextFits");
+        if (painted.isValid())
+            return painted.toBool() ? QString() : QStringLiteral("painted text cut");
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty() || !label->pixmap().isNull())
+                return {};
+            if (label->wordWrap()) {
+                const int needed = label->heightForWidth(label->width());
+                return needed > label->height() ? QStringLiteral("needs %1 high, has %2").arg(needed).arg(label->height())
+                                                : QString();
+            }
+            const QSize needed = label->sizeHint();
+            return needed.width() > label->width() || needed.height() > label->height()
+                       ? QStringLiteral("needs %1x%2, has %3x%4")
+                             .arg(needed.width())
+                             .arg(needed.height())
+                             .arg(label->width())
+                             .arg(label->height())
+                       : QString();
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (button->text().isEmpty())
+                return {};
+            const QFontMetrics metrics(button->font());
+            // The text itself and the style's least padding around it.
+            QSize needed = metrics.size(Qt::TextShowMnemonic, button->text()) + QSize(8, 4);
+            if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+                needed = button->sizeHint();
+            return needed.width() > button->width() || needed.height() > button->height()
+                       ? QStringLiteral("needs %1x%2, has %3x%4")
+                             .arg(needed.width())
+                             .arg(needed.height())
+                             .arg(button->width())
+                             .arg(button->height())
+                       : QString();
+        }
+        if (auto *field = qobject_cast<QLineEdit *>(w)) {
+            // A field shows a whole line of its font.
+            const int needed = QFontMetrics(field->font()).height() + 2;
+            return needed > field->height() ? QStringLiteral("needs %1 high, has %2").arg(needed).arg(field->height())
+                                            : QString();
+        }
+        return {};
+    }
+
+private slots:
+    void everyTextFitsItsControl()
+    {
+        QTemporaryDir dir;
+        DesktopLog log;
+        Quorvane program{ProgramFolder(dir.path())};
+        program.forms();
+        QStringList faults;
+        int windows = 0;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->objectName().startsWith(QLatin1String("frm")))
+                continue;
+            ++windows;
+            window->ensurePolished();
+            for (QWidget *w : window->findChildren<QWidget *>()) {
+                if (w->objectName().isEmpty() || !w->isVisibleTo(window))
+                    continue;
+                w->ensurePolished();
+                const QString fault = cut(w);
+                if (!fault.isEmpty()) {
+                    const QString text = w->property("text").toString();
+                    faults.append(QStringLiteral("%1.%2 \"%3\": %4")
+                                      .arg(window->objectName(), w->objectName(),
+                                           (text.isEmpty() ? w->accessibleName() : text).left(40), fault));
+                }
+            }
+        }
+        QCOMPARE(windows, 25);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestWindowTexts)
+#include "tst_window_texts.moc"

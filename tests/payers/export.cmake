@@ -1,2 +1,0 @@
-# export
-quorvane_add_test(tst_expclienti SOURCES tst_expclienti.cpp GUI)
