@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz, and runs each for a while on a
-# copy of its seed corpus, two at a time. Fails on any crash, leak, sanitizer
+# UndefinedBehaviorSanitizer in build-san (the one sanitizer build, which
+# also holds the tests the test command runs under the sanitizers), and runs
+# each for a while on a copy of its seed corpus, two at a time. Fails on any crash, leak, sanitizer
 # report, broken property or hang; the input that caused it is left in
-# build-fuzz/artifacts/<target>/ and the run's output in build-fuzz/logs/.
+# build-san/artifacts/<target>/ and the run's output in build-san/logs/.
 #
 #   scripts/fuzz.sh [target...]      all targets when none is named
 #
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 parallel=${FUZZ_PARALLEL:-2}
 build_jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
-build=build-fuzz
+build=build-san
 all_targets=(fuzz_records fuzz_profile fuzz_crypt fuzz_windows1252 fuzz_amounts_dates fuzz_payer_checks)
 targets=("${all_targets[@]}")
 [ $# -eq 0 ] || targets=("$@")
@@ -34,20 +35,10 @@ if [ ${#missing[@]} -ne 0 ]; then
     exit 2
 fi
 
-cxx=$(command -v clang++-14 || command -v clang++)
-# A build dir configured with another compiler is configured afresh: CMake
-# would otherwise drop the options given here along with its cache.
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
-    rm -f "$build/CMakeCache.txt"
-fi
 symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 
-# Debug keeps Q_ASSERT alive, so the program's own checks count as findings;
-# -O1 keeps the runs fast enough to matter.
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DQUORVANE_FUZZ=ON -DBUILD_TESTING=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
+./scripts/sanitizer-build.sh "$build" >/dev/null
 cmake --build "$build" --target quorvane_fuzz -j "$build_jobs"
 
 bin=$build/fuzz
