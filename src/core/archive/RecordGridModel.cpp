@@ -41,6 +41,10 @@ bool RecordGridModel::loadFile(const QString &path)
         m_trailingBytes = QFileInfo(path).size() % m_recordSize;
     }
     file.Close();
+    if (!counted)
+        m_loaded = GridExport::Loaded::NotOpened;
+    else
+        m_loaded = m_trailingBytes > 0 ? GridExport::Loaded::PartialRecord : GridExport::Loaded::Complete;
     endResetModel();
     return counted;
 }
@@ -157,4 +161,12 @@ const QStringList &RecordGridModel::storedRow(int row) const
     if (m_blocks.size() > kKeptBlocks)
         m_blocks.removeLast();
     return m_blocks.first().rows.at(row - first);
+}
+
+void RecordGridModel::rowsUnreadable() const
+{
+    if (m_loaded != GridExport::Loaded::ReadFailed) {
+        m_loaded = GridExport::Loaded::ReadFailed;
+        emit const_cast<RecordGridModel *>(this)->readFailed();
+    }
 }

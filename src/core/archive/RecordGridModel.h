@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/archive/GridExport.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QHash>
@@ -14,7 +16,8 @@
 // file, and replace the stored text in the grid and in the export.
 //
 // The file is opened for each block and closed again. Records that cannot
-// be read show empty; rowsUnreadable() says so to the grid that cares.
+// be read show empty, turn loaded() into ReadFailed and emit readFailed
+// once, so the grid is never taken for the whole file.
 class RecordGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
     };
 
     const QString &path() const { return m_path; }
+    qsizetype recordSize() const { return m_recordSize; }
+    // How much of the file the grid holds.
+    GridExport::Loaded loaded() const { return m_loaded; }
     // The whole records the file held at load, and the bytes after them.
     qint64 recordCount() const { return m_recordCount; }
     qint64 trailingBytes() const { return m_trailingBytes; }
@@ -60,10 +66,15 @@ protected:
 
     // The cells of record number, from its stored bytes.
     virtual QStringList rowOf(qint64 number, const QByteArray &record) const = 0;
-    // Some records on the way to the screen could not be read.
-    virtual void rowsUnreadable() const {}
+
+signals:
+    // Emitted while the view paints: connect with a queued connection
+    // before showing a message.
+    void readFailed();
 
 private:
+    void rowsUnreadable() const;
+
     struct Block
     {
         qint64 first = -1;
@@ -78,6 +89,7 @@ private:
     QString m_path;
     qint64 m_recordCount = 0;
     qint64 m_trailingBytes = 0;
+    mutable GridExport::Loaded m_loaded = GridExport::Loaded::Complete;
     // Row -> typed text, per column; only the editable columns have any.
     QList<QHash<int, QString>> m_edits;
     // Recently read blocks, the most recent first.

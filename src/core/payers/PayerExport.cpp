@@ -4,6 +4,7 @@
 
 #include "core/archive/RecordFile.h"
 #include "core/archive/ShortString.h"
+#include "core/archive/GridExport.h"
 #include "core/archive/Spreadsheet.h"
 #include "core/base/TextRules.h"
 
@@ -192,9 +193,6 @@ PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &
     const QList<int> &sheetColumns = exportedColumns();
     const bool wide = wideReadable();
 
-    SpreadsheetWriter writer(xlsPath);
-    const int rows = grid.rowCount();
-    int row = 0;
     // A town and its province make one cell: two stored texts and a blank.
     // Each such column has its own room, as a whole row is gathered before
     // it is written, with the bytes the writer may read past the text.
@@ -218,12 +216,11 @@ PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &
     // The stored texts go from the record to the file without being decoded
     // (both are Windows-1252): the file is written in about the time it
     // takes to read it.
-    const auto writeRow = [&](QByteArrayView record) {
+    const auto writeRow = [&](SpreadsheetWriter &writer, int row, QByteArrayView record) {
         if (wide && !record.isNull() && !grid.hasTypedText(row)) {
             // The usual row: nothing typed, so it goes out whole.
             for (qsizetype i = 0; i < sheetColumns.size(); ++i)
                 cells[i] = storedCell(record, sheetColumns.at(i));
-            ++row;
             return writer.AddEncodedRow(cells, sheetColumns.size());
         }
         writer.StartRow();
@@ -235,42 +232,7 @@ PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &
             else
                 writer.AddEncodedCell(storedCell(record, column));
         }
-        ++row;
         return writer.EndRow();
     };
-
-    bool written = writer.Begin(kSheetName, sheetHeader());
-    Outcome failure = Outcome::SheetFailed;
-    QString reason;
-    if (written && grid.recordCount() > 0) {
-        RecordFile file(grid.payerFilePath(), TSchedaPagatore::Size);
-        const bool read = file.Open() && file.Scan([&](qint64, QByteArrayView record) {
-            if (row >= rows)
-                return false;
-            written = writeRow(record);
-            return written;
-        });
-        if (!read) {
-            failure = Outcome::FileFailed;
-            reason = file.errorString();
-            written = false;
-        } else if (written && row < rows) {
-            // The file lost cards since the grid counted them: their rows would go out empty.
-            failure = Outcome::FileFailed;
-            reason = QStringLiteral("%1 holds %2 whole records of the %3 in the grid")
-                         .arg(grid.payerFilePath())
-                         .arg(row)
-                         .arg(rows);
-            written = false;
-        }
-    }
-    // Rows without a card (the 10 of an empty file) hold only what was typed.
-    while (written && row < rows)
-        written = writeRow(QByteArrayView());
-    written = written && writer.Finish();
-    if (written)
-        return Outcome::Written;
-    if (error)
-        *error = reason.isEmpty() ? writer.errorString() : reason;
-    return failure;
+    return GridExport::Stream(xlsPath, grid, kSheetName, sheetHeader(), writeRow, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/GridExport.h"
 #include "core/archive/TSchedaPagatore.h"
 
 #include <QList>
@@ -31,12 +32,7 @@ struct GridColumn
 const QList<GridColumn> &GridColumns();
 
 // How much of the payer file a grid holds.
-enum class Loaded {
-    Complete,      // every record, and the file ends with the last one
-    NotOpened,     // the file could not be opened (or created): no record
-    PartialRecord, // the file ends with bytes short of a whole record
-    ReadFailed,    // a record could not be read
-};
+using Loaded = GridExport::Loaded;
 
 } // namespace PayerExport
 
@@ -55,12 +51,7 @@ QList<QStringList> LoadPayerGrid(const QString &payerFilePath, PayerExport::Load
 bool ExportPayers(const QString &xlsPath, const QList<QStringList> &gridRows, QString *error = nullptr);
 
 namespace PayerExport {
-enum class Outcome {
-    Written,
-    GridIncomplete, // the grid does not hold the whole file: nothing written
-    FileFailed,     // the payer file could not be read to the grid's last row
-    SheetFailed,    // the spreadsheet file could not be written
-};
+using Outcome = GridExport::Outcome;
 } // namespace PayerExport
 
 // The same from the window's grid, reading the records from the payer file

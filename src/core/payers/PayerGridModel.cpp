@@ -29,11 +29,8 @@ PayerGridModel::PayerGridModel(QObject *parent)
 
 PayerExport::Loaded PayerGridModel::Load(const QString &payerFilePath)
 {
-    if (!loadFile(payerFilePath))
-        m_loaded = PayerExport::Loaded::NotOpened;
-    else
-        m_loaded = trailingBytes() > 0 ? PayerExport::Loaded::PartialRecord : PayerExport::Loaded::Complete;
-    return m_loaded;
+    loadFile(payerFilePath);
+    return loaded();
 }
 
 QStringList PayerGridModel::rowOf(qint64 number, const QByteArray &record) const
@@ -44,13 +41,4 @@ QStringList PayerGridModel::rowOf(qint64 number, const QByteArray &record) const
     for (const PayerExport::GridColumn &column : PayerExport::GridColumns())
         row.append(cellText(number, p, column));
     return row;
-}
-
-void PayerGridModel::rowsUnreadable() const
-{
-    // The grid no longer passes for the whole file.
-    if (m_loaded != PayerExport::Loaded::ReadFailed) {
-        m_loaded = PayerExport::Loaded::ReadFailed;
-        emit const_cast<PayerGridModel *>(this)->readFailed();
-    }
 }

@@ -4,9 +4,7 @@
 #include "core/payers/PayerExport.h"
 
 // The grid of the payer export window over the payer file, one row per
-// card (see RecordGridModel). A block that cannot be read turns loaded()
-// into ReadFailed and emits readFailed once, so the grid is never taken for
-// the whole file.
+// card (see RecordGridModel).
 class PayerGridModel : public RecordGridModel
 {
     Q_OBJECT
@@ -20,18 +18,8 @@ public:
     // and forgets the typed texts. No cards give 10 empty rows.
     PayerExport::Loaded Load(const QString &payerFilePath);
 
-    PayerExport::Loaded loaded() const { return m_loaded; }
     const QString &payerFilePath() const { return path(); }
-
-signals:
-    // Emitted while the view paints: connect with a queued connection
-    // before showing a message.
-    void readFailed();
 
 protected:
     QStringList rowOf(qint64 number, const QByteArray &record) const override;
-    void rowsUnreadable() const override;
-
-private:
-    mutable PayerExport::Loaded m_loaded = PayerExport::Loaded::Complete;
 };

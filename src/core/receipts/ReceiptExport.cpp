@@ -3,6 +3,7 @@
 #include "core/receipts/ReceiptGridModel.h"
 
 #include "core/archive/ArchiveFiles.h"
+#include "core/archive/GridExport.h"
 #include "core/archive/Spreadsheet.h"
 #include "core/base/TextRules.h"
 
@@ -91,13 +92,10 @@ bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QStrin
         return found;
     }();
 
-    SpreadsheetWriter writer(xlsPath);
-    const int rows = grid.rowCount();
-    int row = 0;
     // The stored texts go from the record to the file without being decoded
     // (both are Windows-1252): a year of receipts is written in about the
     // time it takes to read it.
-    const auto writeRow = [&](QByteArrayView record) {
+    const auto writeRow = [&](SpreadsheetWriter &writer, int row, QByteArrayView record) {
         writer.StartRow();
         for (int column = 0; column < columns.size(); ++column) {
             if (columns.at(column).sheetWidth == 0)
@@ -109,30 +107,8 @@ bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QStrin
             else
                 writer.AddCell(QStringView());
         }
-        ++row;
         return writer.EndRow();
     };
-
-    bool written = writer.Begin(kSheetName, sheetHeader());
-    QString readError;
-    if (written && grid.recordCount() > 0) {
-        RecordFile archive(grid.archivePath(), TSchedaRicevuta::Size);
-        const bool read = archive.Open() && archive.Scan([&](qint64, QByteArrayView record) {
-            if (row >= rows)
-                return false;
-            written = writeRow(record);
-            return written;
-        });
-        if (!read) {
-            readError = archive.errorString();
-            written = false;
-        }
-    }
-    // Rows without a record (the 10 of an empty archive) hold only what was typed.
-    while (written && row < rows)
-        written = writeRow(QByteArrayView());
-    written = written && writer.Finish();
-    if (!written && error)
-        *error = readError.isEmpty() ? writer.errorString() : readError;
-    return written;
+    return GridExport::Stream(xlsPath, grid, kSheetName, sheetHeader(), writeRow, error)
+           == GridExport::Outcome::Written;
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "gui/kit/Forms.h"
+#include "gui/kit/ExportWindow.h"
 
-#include <QDialog>
-
-class QLabel;
-class QTableView;
 class PayerGridModel;
 
 // Shows the whole payer file in a grid and writes the grid to Pagatori.xls
 // in the program folder.
-class TfrmExpClienti : public QDialog
+class TfrmExpClienti : public ExportWindow
 {
     Q_OBJECT
 
@@ -21,19 +17,16 @@ public:
     static QString HelpTitle();
     static QString HelpText();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
-    void cmdEsportaClick();
-    void cmdGuidaClick();
+    void FormShow() override;
+    QString refusal() const override;
+    GridExport::Outcome write(const QString &path) override;
+    QString exportDone() const override;
+    void cmdGuidaClick() override;
     void reportLoad();
     void reportReadFailure();
 
-    AppContext m_context;
-    PayerGridModel *m_records;
-    QTableView *m_grdRecords;
-    QLabel *m_panInfo;
+    PayerGridModel *grid() const;
+
     bool m_readFailureShown = false;
 };

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "gui/kit/Forms.h"
+#include "gui/kit/ExportWindow.h"
 
-#include <QDialog>
-
-class QLabel;
-class QTableView;
 class ReceiptGridModel;
 
 // Shows the receipts of a yearly archive in a grid and writes the grid to
 // Ricevute.xls in the program folder.
-class TfrmExpRic : public QDialog
+class TfrmExpRic : public ExportWindow
 {
     Q_OBJECT
 
@@ -22,17 +18,12 @@ public:
     static QString HelpTitle();
     static QString HelpText();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
-    void cmdEsportaClick();
-    void cmdGuidaClick();
+    void FormShow() override;
+    GridExport::Outcome write(const QString &path) override;
+    void cmdGuidaClick() override;
 
-    AppContext m_context;
+    ReceiptGridModel *grid() const;
+
     QString m_archivePath;
-    ReceiptGridModel *m_records;
-    QTableView *m_grdRecords;
-    QLabel *m_panInfo;
 };

@@ -6,6 +6,7 @@
 #include "gui/kit/Messages.h"
 
 #include "support/DesktopLog.h"
+#include "support/ExportFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/UserActions.h"
 
@@ -27,15 +28,9 @@
 
 Q_DECLARE_METATYPE(ShownMessage)
 
+using namespace ExportFixture;
+
 namespace {
-const QString kAskExport = QStringLiteral(
-    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
-    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kAskOpen = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kExportFailure = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
-    "aperto.");
 const QString kExportRefused = QStringLiteral(
     "Attenzione: l'archivio dei Pagatori non è stato letto per intero, quindi la griglia non contiene tutte le "
     "schede.\n\r\n\rL'esportazione non è stata eseguita.");
@@ -133,30 +128,7 @@ QByteArray withStored(QByteArray card, QString TSchedaPagatore::*field, const QB
     return card;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-const QByteArray kDocumentStart =
-    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-    "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-    "xmlns=\"http://www.w3.org/TR/REC-html40\"><head>"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
-    "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>Riepilogo Pagatori"
-    "</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
-    "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents>"
-    "<x:ProtectObjects>False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios>"
-    "</x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]-->"
-    "</head><body><table x:str>";
-const QByteArray kDocumentEnd = "</table></body></html>";
+const QByteArray kDocumentStart = documentStart("Riepilogo Pagatori");
 
 QByteArray headerRow()
 {
@@ -182,36 +154,6 @@ QByteArray headerRow()
     return row + "</tr>";
 }
 
-QByteArray dataRow(const QList<QByteArray> &cells)
-{
-    QByteArray row = "<tr>";
-    for (const QByteArray &cell : cells)
-        row += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + cell + "</td>";
-    return row + "</tr>";
-}
-
-// Splits one line of a comma-separated file whose text cells may be quoted.
-QStringList csvCells(const QString &line)
-{
-    QStringList cells{QString()};
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == u'"') {
-            if (quoted && i + 1 < line.size() && line.at(i + 1) == u'"') {
-                cells.last() += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == u',' && !quoted) {
-            cells.append(QString());
-        } else {
-            cells.last() += c;
-        }
-    }
-    return cells;
-}
 } // namespace
 
 class TestExpClienti : public QObject
@@ -236,37 +178,6 @@ private:
         QCoreApplication::processEvents();
         return window;
     }
-    static QTableView *grid(TfrmExpClienti &window)
-    {
-        return window.findChild<QTableView *>(QStringLiteral("grdRecords"));
-    }
-    static int column(QTableView *grid, const QString &name)
-    {
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (grid->model()->headerData(c, Qt::Horizontal, PayerGridModel::ColumnNameRole).toString() == name)
-                return c;
-        }
-        return -1;
-    }
-    static QString text(QTableView *grid, int row, int column)
-    {
-        return grid->model()->index(row, column).data().toString();
-    }
-    // Types into a cell as the user does: F2 on the current cell, the text, Enter.
-    static void typeInto(QTableView *grid, int row, int column, const QString &typed)
-    {
-        grid->setCurrentIndex(grid->model()->index(row, column));
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        UserActions::keys(editor, typed);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The view commits an edit through a queued call.
-        QTRY_COMPARE(text(grid, row, column), typed);
-    }
-    static void click(TfrmExpClienti &window, const char *name) { UserActions::click(&window, name); }
 
 private slots:
     void init()

@@ -7,6 +7,8 @@
 #include "gui/kit/OpenURL.h"
 
 #include "support/DesktopLog.h"
+#include "support/ExportFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/UserActions.h"
 #include "support/Records.h"
 
@@ -29,15 +31,9 @@
 
 #include <sys/resource.h>
 
+using namespace ExportFixture;
+
 namespace {
-const QString kAskExport = QStringLiteral(
-    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
-    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kAskOpen = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString kExportFailure = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
-    "aperto.");
 
 TSchedaRicevuta receipt(const QString &number, const QString &payer, const QString &reason, const QString &total)
 {
@@ -64,28 +60,6 @@ const QList<TSchedaRicevuta> kTwoReceipts = {
             QStringLiteral("1.250,50")),
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The frame every export file shares, up to and after the table rows.
-QByteArray documentStart(const QByteArray &sheetName)
-{
-    return "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-           "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-           "xmlns=\"http://www.w3.org/TR/REC-html40\"><head>"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
-           "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet><x:Name>"
-           + sheetName
-           + "</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
-             "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents>"
-             "<x:ProtectObjects>False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios>"
-             "</x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]-->"
-             "</head><body><table x:str>";
-}
-const QByteArray kDocumentEnd = "</table></body></html>";
 
 const QByteArray kHeaderRow = "<tr>"
                               "<td style=\"text-align: left; font-weight: bold;\" width=200>Ricevuta n.</td>"
@@ -97,61 +71,6 @@ const QByteArray kHeaderRow = "<tr>"
                               "<td style=\"text-align: left; font-weight: bold;\" width=200>Totale: \x80</td>"
                               "</tr>";
 
-QByteArray dataRow(const QList<QByteArray> &cells)
-{
-    QByteArray row = "<tr>";
-    for (const QByteArray &cell : cells)
-        row += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + cell + "</td>";
-    return row + "</tr>";
-}
-
-// Limits the size of the files the process writes while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    struct rlimit m_saved;
-    void (*m_handler)(int);
-};
-
-// Splits one line of a comma-separated file whose text cells may be quoted.
-QStringList csvCells(const QString &line)
-{
-    QStringList cells{QString()};
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == u'"') {
-            if (quoted && i + 1 < line.size() && line.at(i + 1) == u'"') {
-                cells.last() += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == u',' && !quoted) {
-            cells.append(QString());
-        } else {
-            cells.last() += c;
-        }
-    }
-    return cells;
-}
 } // namespace
 
 class TestExpRic : public QObject
@@ -185,43 +104,6 @@ private:
         auto window = std::make_unique<TfrmExpRic>(context(), archivePath());
         window->show();
         return window;
-    }
-    static QTableView *grid(TfrmExpRic &window)
-    {
-        return window.findChild<QTableView *>(QStringLiteral("grdRecords"));
-    }
-    static int column(QTableView *grid, const char *name)
-    {
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (grid->model()->headerData(c, Qt::Horizontal, ReceiptGridModel::ColumnNameRole).toString()
-                == QLatin1String(name))
-                return c;
-        }
-        return -1;
-    }
-    static QString text(QTableView *grid, int row, int column)
-    {
-        return grid->model()->index(row, column).data().toString();
-    }
-    // Types into a cell as the user does: F2 on the current cell, the text, Enter.
-    static void typeInto(QTableView *grid, int row, int column, const QString &typed)
-    {
-        grid->setCurrentIndex(grid->model()->index(row, column));
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The view commits an edit through a queued call.
-        QTRY_COMPARE(text(grid, row, column), typed);
-    }
-    static void click(TfrmExpRic &window, const char *name)
-    {
-        QWidget *w = window.findChild<QWidget *>(QLatin1String(name));
-        QVERIFY2(w, name);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     }
 
 private slots:
@@ -690,13 +572,11 @@ private slots:
         auto window = openWindow();
         QString title;
         QString text;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *help = QApplication::activeModalWidget();
-            if (!help || help->objectName() != QLatin1String("frmGuida"))
+        UserActions::onNextModal([&](QWidget *help) {
+            if (help->objectName() != QLatin1String("frmGuida"))
                 return;
             title = help->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
             text = help->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
-            help->close();
         });
         click(*window, "cmdGuida");
         QCOMPARE(title, QStringLiteral("Esportazione archivio ricevute in Microsoft Excel."));
