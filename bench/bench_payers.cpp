@@ -10,6 +10,8 @@
 #include "PayerFileGenerator.h"
 
 #include "core/archive/ArchiveFiles.h"
+#include "core/archive/RecordFile.h"
+#include "core/archive/TSchedaPagatore.h"
 #include "gui/payers/Clienti.h"
 #include "gui/payers/PayerCardOutput.h"
 #include "core/payers/PayerPrint.h"
@@ -35,6 +37,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -254,6 +257,53 @@ BENCHMARK_CAPTURE(cardOperation, cmdIndietroClick, kPrevious)
     ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(cardOperation, cmdSalvaClick_overwrite, kSave)
     ->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The editor's save with the journal against today's save without one, on
+// the same file in the same run: today's save is the editor's save with its
+// journalled write (RecordFile::Overwrite, timed alone) replaced by what it
+// was before, one write of the record and a sync.
+void journalledSave(benchmark::State &state)
+{
+    const int cards = int(state.range(0));
+    TfrmClienti &editor = editorOf(cards);
+    const QString path = PayerFilePath(folderOf(cards));
+    const qint64 number = middle(cards);
+    RecordFile file(path, TSchedaPagatore::Size);
+    QByteArray card;
+    QFile plain(path);
+    if (!file.Open() || !file.Read(number, &card) || !plain.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        state.SkipWithError("the payer file cannot be opened");
+        return;
+    }
+    double editorSave = 0;
+    double journalled = 0;
+    double plainWrite = 0;
+    QString failure;
+    for (auto _ : state) {
+        const double seconds = timeOnce(kSave, cards, &failure);
+        QElapsedTimer timer;
+        timer.start();
+        const bool saved = file.Overwrite(number, card);
+        journalled += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        const bool wrote = plain.seek((number - 1) * TSchedaPagatore::Size) && plain.write(card) == card.size()
+                           && ::fdatasync(plain.handle()) == 0;
+        plainWrite += timer.nsecsElapsed() / 1e9;
+        if (!saved || !wrote || !failure.isEmpty()) {
+            state.SkipWithError(failure.isEmpty() ? "a save failed" : qPrintable(failure));
+            break;
+        }
+        editorSave += seconds;
+        state.SetIterationTime(seconds);
+    }
+    (void)editor;
+    const double n = double(state.iterations());
+    state.counters["journalled_us"] = journalled * 1e6 / n;
+    state.counters["plain_us"] = plainWrite * 1e6 / n;
+    state.counters["today_us"] = (editorSave - journalled + plainWrite) * 1e6 / n;
+    state.counters["x_today"] = editorSave / (editorSave - journalled + plainWrite);
+}
+BENCHMARK(journalledSave)->Arg(kSmall)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------ the card PDF
 

@@ -1,7 +1,9 @@
 #include "core/archive/PlatformFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -42,30 +44,67 @@ QString systemError()
 
 #endif
 
+#ifndef Q_OS_WIN
+// One attempt, without waiting; -1 with errno EAGAIN (or EACCES) while another holds it.
+int trySystemLock(int fd, bool exclusive)
+{
+    int rc;
+#if defined(F_OFD_SETLK)
+    struct flock whole{};
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &whole);
+    } while (rc == -1 && errno == EINTR);
+#else
+    // flock() locks belong to the open file as well.
+    do {
+        rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (rc == -1 && errno == EINTR);
+    if (rc == -1 && errno == EWOULDBLOCK)
+        errno = EAGAIN;
+#endif
+    return rc;
+}
+
+int (*lockAttempt)(int, bool) = trySystemLock;
+#endif
+
 bool lock(QFile &file, bool exclusive, QString *error)
 {
 #ifdef Q_OS_WIN
     OVERLAPPED where{};
     where.OffsetHigh = kLockOffsetHigh;
-    if (LockFileEx(nativeHandle(file), exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, 1, 0, &where))
-        return true;
+    const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+    QDeadlineTimer deadline(PlatformFile::lockDeadlineMs);
+    for (;;) {
+        if (LockFileEx(nativeHandle(file), flags, 0, 1, 0, &where))
+            return true;
+        if (GetLastError() != ERROR_LOCK_VIOLATION || deadline.hasExpired())
+            break;
+        QThread::msleep(20);
+    }
 #else
-    int rc;
-#if defined(F_OFD_SETLKW)
-    struct flock whole{};
-    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    whole.l_whence = SEEK_SET;
-    do {
-        rc = ::fcntl(file.handle(), F_OFD_SETLKW, &whole);
-    } while (rc == -1 && errno == EINTR);
-#else
-    // flock() locks belong to the open file as well.
-    do {
-        rc = ::flock(file.handle(), exclusive ? LOCK_EX : LOCK_SH);
-    } while (rc == -1 && errno == EINTR);
-#endif
-    if (rc == 0)
-        return true;
+    QDeadlineTimer deadline(PlatformFile::lockDeadlineMs);
+    int wait = 1;
+    for (;;) {
+        if (lockAttempt(file.handle(), exclusive) == 0)
+            return true;
+        // No locks on this file system: the file is used as it is.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP)
+            return true;
+        if ((errno != EAGAIN && errno != EACCES) || deadline.hasExpired())
+            break;
+        // Short waits first: most locks are held for one write.
+        QThread::msleep(wait);
+        wait = qMin(wait * 2, 50);
+    }
+    if (errno == EAGAIN || errno == EACCES) {
+        if (error)
+            *error = QStringLiteral("another copy of the program held the file for more than %1 seconds")
+                         .arg(PlatformFile::lockDeadlineMs / 1000);
+        return false;
+    }
 #endif
     if (error)
         *error = systemError();
@@ -84,6 +123,15 @@ bool lockExclusive(QFile &file, QString *error)
 bool lockShared(QFile &file, QString *error)
 {
     return lock(file, false, error);
+}
+
+void setLockAttempt(int (*attempt)(int fd, bool exclusive))
+{
+#ifndef Q_OS_WIN
+    lockAttempt = attempt ? attempt : trySystemLock;
+#else
+    Q_UNUSED(attempt);
+#endif
 }
 
 void unlock(QFile &file)

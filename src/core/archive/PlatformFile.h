@@ -12,11 +12,22 @@ namespace PlatformFile {
 // Waits for, then holds, the one exclusive lock of the file. The lock
 // belongs to this open file, not to the process, so two opens of one file
 // exclude each other even within a process; closing the file releases it.
+// The wait gives up after lockDeadlineMs, so a copy of the program that
+// holds a lock never freezes another's window. A file system without locks
+// (ENOLCK, EOPNOTSUPP: some network shares) is used without them, as a
+// single copy of the program would use it.
 bool lockExclusive(QFile &file, QString *error);
 // Waits for, then holds, a shared lock: readers share it, and a writer's
 // exclusive lock waits for them as they wait for it.
 bool lockShared(QFile &file, QString *error);
 void unlock(QFile &file);
+
+constexpr int lockDeadlineMs = 5000;
+
+// Tests only: replaces the system's answer to one attempt at a lock (0, or
+// -1 with errno set), to stand for a file system without locks. An empty
+// function restores the system's.
+void setLockAttempt(int (*attempt)(int fd, bool exclusive));
 
 // The size as the file system has it now, not as cached by Qt.
 bool currentSize(QFile &file, qint64 *size, QString *error);

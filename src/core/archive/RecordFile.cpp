@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -40,6 +41,81 @@ private:
     QString m_error;
 };
 
+// The journal: magic, the offset of the write, the size to give the file
+// back, the length of the old bytes, a checksum of the new record, room for
+// a record's old bytes (its length whatever the write, so rewriting the
+// journal never changes its size and costs one sync of data alone), then a
+// checksum of all that. Numbers are little-endian.
+constexpr char kJournalMagic[8] = {'Q', 'V', 'J', 'O', 'U', 'R', 'N', '1'};
+constexpr qsizetype kJournalHeader = 8 + 4 * 8;
+
+// FNV-1a: enough to tell a journal cut short from a whole one, and a record
+// written whole from one that is not.
+quint64 checksum(QByteArrayView bytes)
+{
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= quint8(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void putNumber(char *at, quint64 value)
+{
+    for (int i = 0; i < 8; ++i)
+        at[i] = char((value >> (8 * i)) & 0xff);
+}
+
+quint64 numberAt(QByteArrayView bytes, qsizetype at)
+{
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value |= quint64(quint8(bytes.at(at + i))) << (8 * i);
+    return value;
+}
+
+struct Journal
+{
+    qint64 offset = 0;
+    qint64 restoreSize = 0;
+    quint64 newChecksum = 0;
+    QByteArray old;
+};
+
+QByteArray encodeJournal(qsizetype recordSize, qint64 offset, qint64 restoreSize, QByteArrayView old,
+                         QByteArrayView record)
+{
+    QByteArray bytes(kJournalHeader + recordSize + 8, '\0');
+    std::copy(std::begin(kJournalMagic), std::end(kJournalMagic), bytes.data());
+    putNumber(bytes.data() + 8, quint64(offset));
+    putNumber(bytes.data() + 16, quint64(restoreSize));
+    putNumber(bytes.data() + 24, quint64(old.size()));
+    putNumber(bytes.data() + 32, checksum(record));
+    std::copy(old.begin(), old.end(), bytes.data() + kJournalHeader);
+    putNumber(bytes.data() + bytes.size() - 8, checksum(QByteArrayView(bytes).first(bytes.size() - 8)));
+    return bytes;
+}
+
+// False for a journal that is not whole (its write never reached the
+// record) or that a finished write marked as spent.
+bool decodeJournal(QByteArrayView bytes, qsizetype recordSize, Journal *journal)
+{
+    if (bytes.size() != kJournalHeader + recordSize + 8
+        || !bytes.startsWith(QByteArrayView(kJournalMagic, sizeof kJournalMagic)))
+        return false;
+    if (numberAt(bytes, bytes.size() - 8) != checksum(bytes.first(bytes.size() - 8)))
+        return false;
+    const quint64 length = numberAt(bytes, 24);
+    if (length > quint64(recordSize))
+        return false;
+    journal->offset = qint64(numberAt(bytes, 8));
+    journal->restoreSize = qint64(numberAt(bytes, 16));
+    journal->newChecksum = numberAt(bytes, 32);
+    journal->old = bytes.sliced(kJournalHeader, qsizetype(length)).toByteArray();
+    return journal->offset >= 0 && journal->restoreSize >= 0;
+}
+
 } // namespace
 
 RecordFile::RecordFile(QString path, qsizetype recordSize)
@@ -62,6 +138,10 @@ bool RecordFile::Open()
     // what other copies of the program wrote a moment ago.
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fail(QStringLiteral("open"), m_file.errorString());
+    if (journalIsLive() && !rollBack()) {
+        m_file.close();
+        return false;
+    }
     return true;
 }
 
@@ -109,7 +189,28 @@ bool RecordFile::Overwrite(qint64 number, QByteArrayView record)
     FileLock lock(m_file, FileLock::Exclusive);
     if (!lock.locked())
         return fail(what, lock.error());
-    return checkNumber(what, number) && writeRecord(what, number - 1, record);
+    if (!checkNumber(what, number))
+        return false;
+    const qint64 offset = (number - 1) * m_recordSize;
+    QByteArray old(m_recordSize, Qt::Uninitialized);
+    qint64 size = 0;
+    QString reason;
+    if (readAt(offset, old.data(), m_recordSize) != m_recordSize)
+        return fail(what, m_file.errorString());
+    if (!PlatformFile::currentSize(m_file, &size, &reason))
+        return fail(what, reason);
+    if (!beginJournal(what, offset, size, old, record))
+        return false;
+    if (!writeRecord(what, number - 1, record)) {
+        // A write that failed part-way (a full disk over a file with holes)
+        // is undone as a crash would be.
+        const QString error = m_error;
+        if (writeBytes(what, offset, old))
+            endJournal(what);
+        m_error = error;
+        return false;
+    }
+    return endJournal(what);
 }
 
 bool RecordFile::Append(QByteArrayView record, qint64 *number)
@@ -126,11 +227,18 @@ bool RecordFile::Append(QByteArrayView record, qint64 *number)
     qint64 count = 0;
     if (!countRecords(what, &count))
         return false;
+    if (!beginJournal(what, count * m_recordSize, count * m_recordSize, {}, record))
+        return false;
     if (!writeRecord(what, count, record)) {
         // A write cut short (a full disk) leaves no piece of a record behind.
-        m_file.resize(count * m_recordSize);
+        const QString error = m_error;
+        if (m_file.resize(count * m_recordSize))
+            endJournal(what);
+        m_error = error;
         return false;
     }
+    if (!endJournal(what))
+        return false;
     if (number)
         *number = count + 1;
     return true;
@@ -205,7 +313,12 @@ bool RecordFile::countRecords(const QString &what, qint64 *count)
 
 bool RecordFile::writeRecord(const QString &what, qint64 index, QByteArrayView record)
 {
-    if (!m_file.seek(index * m_recordSize))
+    return writeBytes(what, index * m_recordSize, record);
+}
+
+bool RecordFile::writeBytes(const QString &what, qint64 offset, QByteArrayView record)
+{
+    if (!m_file.seek(offset))
         return fail(what, m_file.errorString());
     // One write; the loop only runs again after a short write, to learn why.
     qint64 total = 0;
@@ -221,6 +334,83 @@ bool RecordFile::writeRecord(const QString &what, qint64 index, QByteArrayView r
     if (!PlatformFile::syncToDisk(m_file, &reason))
         return fail(what, reason);
     return true;
+}
+
+bool RecordFile::beginJournal(const QString &what, qint64 offset, qint64 restoreSize, QByteArrayView old,
+                              QByteArrayView record)
+{
+    m_journal.setFileName(journalPath(m_path));
+    if (!m_journal.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(what, QStringLiteral("the journal cannot be written: %1").arg(m_journal.errorString()));
+    const QByteArray bytes = encodeJournal(m_recordSize, offset, restoreSize, old, record);
+    QString reason;
+    if (!m_journal.seek(0) || m_journal.write(bytes) != bytes.size()
+        || !PlatformFile::syncToDisk(m_journal, &reason)) {
+        const QString why = reason.isEmpty() ? m_journal.errorString() : reason;
+        m_journal.close();
+        return fail(what, QStringLiteral("the journal cannot be written: %1").arg(why));
+    }
+    return true;
+}
+
+bool RecordFile::endJournal(const QString &what)
+{
+    // Marked spent in place, without a sync: should the mark be lost, the
+    // record is found whole and the journal is not used.
+    static const char spent[sizeof kJournalMagic] = {};
+    const bool marked = m_journal.seek(0) && m_journal.write(spent, sizeof spent) == qint64(sizeof spent);
+    const QString why = m_journal.errorString();
+    m_journal.close();
+    return marked || fail(what, QStringLiteral("the journal cannot be written: %1").arg(why));
+}
+
+bool RecordFile::journalIsLive() const
+{
+    QFile journal(journalPath(m_path));
+    char magic[sizeof kJournalMagic] = {};
+    return journal.open(QIODevice::ReadOnly) && journal.read(magic, sizeof magic) == qint64(sizeof magic)
+           && std::equal(std::begin(magic), std::end(magic), std::begin(kJournalMagic));
+}
+
+bool RecordFile::rollBack()
+{
+    const QString what = QStringLiteral("finish the interrupted write to");
+    // A copy of the program writing now holds the lock and its journal:
+    // waiting for the lock waits for it to finish.
+    FileLock lock(m_file, FileLock::Exclusive);
+    if (!lock.locked())
+        return fail(what, lock.error());
+    m_journal.setFileName(journalPath(m_path));
+    if (!m_journal.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return !m_journal.exists() || fail(what, m_journal.errorString());
+    const QByteArray bytes = m_journal.readAll();
+    Journal journal;
+    if (!decodeJournal(bytes, m_recordSize, &journal)) {
+        m_journal.close();
+        return true;
+    }
+    // The record written whole stays: the write finished, only its mark was lost.
+    QByteArray written(m_recordSize, Qt::Uninitialized);
+    const bool finished = readAt(journal.offset, written.data(), m_recordSize) == m_recordSize
+                          && checksum(written) == journal.newChecksum;
+    if (!finished) {
+        qint64 size = 0;
+        QString reason;
+        if (!journal.old.isEmpty() && !writeBytes(what, journal.offset, journal.old))
+            return false;
+        if (!PlatformFile::currentSize(m_file, &size, &reason))
+            return fail(what, reason);
+        if (size > journal.restoreSize && !m_file.resize(journal.restoreSize))
+            return fail(what, m_file.errorString());
+        if (!PlatformFile::syncToDisk(m_file, &reason))
+            return fail(what, reason);
+    }
+    if (!endJournal(what))
+        return false;
+    // Spent on the disk before anyone writes again.
+    QFile spent(journalPath(m_path));
+    QString reason;
+    return !spent.open(QIODevice::ReadWrite) || PlatformFile::syncToDisk(spent, &reason) || fail(what, reason);
 }
 
 // Reads until size bytes or the end of the file; -1 on error.

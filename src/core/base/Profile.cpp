@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -169,6 +170,14 @@ bool Profile::Write(const QString &section, const QString &key, const QString &v
                     Diagnostic *diagnostic) const
 {
     report(diagnostic, Problem::None, {}, {});
+    // Read, edit and write are one step among copies of the program: two
+    // copies saving different keys at once keep both.
+    const FolderLock lock(m_path);
+    if (!lock.locked()) {
+        const QString reason = SystemReason(EBUSY);
+        report(diagnostic, Problem::WriteFailed, reason, failureMessage(QStringLiteral("scrivere"), m_path, reason));
+        return false;
+    }
     Diagnostic readProblem;
     std::optional<QStringList> read = readLines(m_path, &readProblem);
     if (!read) {

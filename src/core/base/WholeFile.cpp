@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -82,7 +83,13 @@ int openLockedTemporary(const QByteArray &name)
 
 QString WholeFileTemporary(const QString &path)
 {
-    return path + QStringLiteral(".tmp");
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + kTemporarySuffix;
+}
+
+bool IsWholeFileTemporary(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && name.endsWith(kTemporarySuffix) && name.size() > kTemporarySuffix.size() + 1;
 }
 
 QString SystemReason(int code)
@@ -113,6 +120,9 @@ QString SystemReason(int code)
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("Il file è in uso.");
+    case ELOOP:
+        return QStringLiteral("Al posto del file c'è un collegamento simbolico: per sicurezza non viene "
+                              "sovrascritto.");
     default:
         return QStringLiteral("Errore di sistema n. %1.").arg(code);
     }
@@ -246,21 +256,20 @@ bool WholeFileWriter::fail(int code, QString *reason)
 bool WholeFileWriter::Open(QString *reason)
 {
     abandon();
-    // A link is followed: the file it names is replaced, the link stays.
-    QString targetPath = m_path;
-    const QFileInfo info(m_path);
-    if (info.isSymLink() && info.exists())
-        targetPath = info.canonicalFilePath();
-    m_target = QFile::encodeName(targetPath);
-    m_temporary = QFile::encodeName(WholeFileTemporary(targetPath));
-    m_folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
+    m_target = QFile::encodeName(m_path);
+    m_temporary = QFile::encodeName(WholeFileTemporary(m_path));
+    m_folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
 
     struct stat existing;
-    const bool exists = ::stat(m_target.constData(), &existing) == 0;
+    const bool exists = ::lstat(m_target.constData(), &existing) == 0;
+    // Nothing is written through a link: the file it names may lie outside
+    // the program's folder.
+    if (exists && S_ISLNK(existing.st_mode))
+        return fail(ELOOP, reason);
     if (exists && S_ISDIR(existing.st_mode))
         return fail(EISDIR, reason);
     // A file the user made read-only stays as it is.
-    if (exists && ::access(m_target.constData(), W_OK) != 0)
+    if (exists && ::faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(errno, reason);
 
     m_fd = openLockedTemporary(m_temporary);
@@ -313,5 +322,88 @@ bool WholeFileWriter::Commit(QString *reason)
         return fail(syncError, reason);
     return true;
 }
+
+#endif
+
+#ifndef Q_OS_WIN
+
+int RemoveTemporaryLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!IsWholeFileTemporary(name))
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const int fd = retryOnSignal([&] { return ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); });
+        if (fd < 0) {
+            // A link under our name is ours to remove too; it is never followed.
+            struct stat status;
+            if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(path.constData()) == 0)
+                ++removed;
+            continue;
+        }
+#if defined(F_OFD_SETLK)
+        // A copy of the program writing it now holds its lock: it stays.
+        struct flock whole{};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool free = retryOnSignal([&] { return ::fcntl(fd, F_OFD_SETLK, &whole); }) == 0 || errno == ENOLCK;
+#else
+        const bool free = true;
+#endif
+        if (free && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+FolderLock::FolderLock(const QString &filePath)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    m_fd = retryOnSignal([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (m_fd < 0) {
+        // No folder to lock: the save that follows says what is wrong.
+        m_locked = true;
+        return;
+    }
+    for (int waited = 0; waited < 5000; waited += 10) {
+        if (retryOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) == 0 || errno == ENOLCK
+            || errno == EOPNOTSUPP) {
+            m_locked = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK)
+            return;
+        ::usleep(10000);
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+#else
+
+int RemoveTemporaryLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (IsWholeFileTemporary(name) && QFile::remove(QDir(folder).filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+FolderLock::FolderLock(const QString &)
+    : m_locked(true)
+{
+}
+
+FolderLock::~FolderLock() = default;
 
 #endif

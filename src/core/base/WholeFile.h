@@ -7,12 +7,14 @@
 // Small files read and written whole: the settings and password files, the
 // logo, the spreadsheet exports.
 //
-// A save writes "<name>.tmp" beside the target (Quorvane.ini.tmp for
-// Quorvane.ini), puts it on the disk, renames it over the target and puts
-// the folder entry on the disk too: a crash, a full disk or a short write
-// leaves the old file as it was. A failed save removes its temporary file;
-// one left behind by a crash is overwritten and renamed away by the next
-// save of the same file. On failure, reason holds an Italian sentence.
+// A save writes ".<name>.quorvane-tmp" beside the target
+// (.Quorvane.ini.quorvane-tmp for Quorvane.ini), a name no user file has,
+// puts it on the disk, renames it over the target and puts the folder entry
+// on the disk too: a crash, a full disk or a short write leaves the old file
+// as it was. A failed save removes its temporary file; one left behind by a
+// crash is known to be ours, and the next save of the same file replaces it.
+// A target that is a symbolic link is refused and left as it is: nothing is
+// written through a link. On failure, reason holds an Italian sentence.
 bool SaveWholeFile(const QString &path, QByteArrayView bytes, QString *reason = nullptr);
 
 // The same save written a piece at a time, for files too large to hold
@@ -48,6 +50,32 @@ private:
 
 // The temporary file a save of path writes first.
 QString WholeFileTemporary(const QString &path);
+inline const QString kTemporarySuffix = QStringLiteral(".quorvane-tmp");
+// Whether a file name is that of one of our temporary files.
+bool IsWholeFileTemporary(const QString &name);
+
+// Removes the temporary files a crash left in folder, except those another
+// copy of the program is writing now. Returns how many went.
+int RemoveTemporaryLeftovers(const QString &folder);
+
+// Holds, for its life, the lock that makes a read, edit and write of one
+// small file a single step among copies of the program: it locks the
+// file's folder, waiting at most a few seconds. Where the file system has
+// no locks it holds none and says it does.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &filePath);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
 
 enum class WholeFileRead { Read, Missing, Unreadable, TooLarge };
 

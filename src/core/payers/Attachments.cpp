@@ -97,7 +97,14 @@ CopyResult CopyIntoAttachments(const ProgramFolder &folder, const QString &sourc
         return failed(name, QStringLiteral("Impossibile creare la cartella \"%1\".")
                                 .arg(QDir::toNativeSeparators(folderPath)));
     }
+    // Nothing is written through a link: it may lead out of the program's folder.
+    if (QFileInfo(folderPath.chopped(1)).isSymLink())
+        return failed(name, QStringLiteral("La cartella \"%1\" è un collegamento simbolico: per sicurezza i "
+                                           "documenti non vi vengono copiati.")
+                                .arg(QDir::toNativeSeparators(folderPath.chopped(1))));
     const QString target = folderPath + name;
+    if (QFileInfo(target).isSymLink())
+        return failed(name, SystemReason(ELOOP));
     const QFileInfo existing(target);
     if (existing.exists()) {
         // Chosen from inside the folder: the attachment is already in place.
@@ -108,13 +115,6 @@ CopyResult CopyIntoAttachments(const ProgramFolder &folder, const QString &sourc
         // The same document picked again: nothing to replace, nothing to ask.
         if (sameBytes(sourcePath, target))
             return {CopyOutcome::AlreadyThere, name, {}};
-    }
-    // The copy is written under this name first; another attachment may bear it.
-    const QString temporary = WholeFileTemporary(target);
-    if (QFileInfo(temporary).exists() || QFileInfo(temporary).isSymLink()) {
-        return failed(name, QStringLiteral("Nella cartella è presente il file \"%1\", che servirebbe alla copia "
-                                           "come file temporaneo: rinominarlo o eliminarlo e riprovare.")
-                                .arg(QFileInfo(temporary).fileName()));
     }
     if (existing.exists() && !confirmReplace())
         return {CopyOutcome::Declined, name, {}};

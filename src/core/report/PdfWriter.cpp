@@ -1,5 +1,6 @@
 #include "core/report/PdfWriter.h"
 
+#include "core/base/WholeFile.h"
 #include "core/base/Windows1252.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <hpdf.h>
 
@@ -265,13 +265,11 @@ bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &pat
         return fail(haruError(document.errors()));
     bytes.truncate(size);
 
-    // QSaveFile writes beside the target and renames only a complete file.
+    // Written beside the target and renamed only once complete, never
+    // through a link.
     kind = Report::Failure::CannotWrite;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString reason;
+    if (!SaveWholeFile(path, bytes, &reason))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     return true;
 }

@@ -25,6 +25,8 @@
 #include "gui/program/Splash.h"
 #include "gui/summary/MenuRiepCosti.h"
 #include "gui/summary/RiepCosti.h"
+#include "core/base/WholeFile.h"
+#include "core/payers/Attachments.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -99,6 +101,9 @@ Window *Quorvane::create()
 
 void Quorvane::start()
 {
+    // Temporary files a crash left behind are known by their names.
+    RemoveTemporaryLeftovers(m_context.folder.path());
+    RemoveTemporaryLeftovers(Attachments::Folder(m_context.folder));
     if (!m_allCreated)
         qApp->installEventFilter(this);
     m_forms.frmPassword->show();

@@ -1,4 +1,5 @@
 #include "core/archive/Spreadsheet.h"
+#include "core/base/WholeFile.h"
 
 #include "core/base/Windows1252.h"
 
@@ -287,7 +288,7 @@ void TestSpreadsheet::unfinishedSheetKeepsThePreviousFile()
         QCOMPARE(fileBytes(path), before);
     }
     QCOMPARE(fileBytes(path), before);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ricevute.xls")});
 }
 
 // An export cut short by a crash leaves its temporary file; the next export
@@ -295,12 +296,12 @@ void TestSpreadsheet::unfinishedSheetKeepsThePreviousFile()
 void TestSpreadsheet::leftoverOfAnInterruptedExportGoes()
 {
     const QString path = m_dir->filePath(QStringLiteral("Ricevute.xls"));
-    QFile leftover(path + QStringLiteral(".tmp"));
+    QFile leftover(WholeFileTemporary(path));
     QVERIFY(leftover.open(QIODevice::WriteOnly));
     leftover.write(QByteArray(100000, 'x'));
     leftover.close();
     QVERIFY(WriteSpreadsheetFile(path, QStringLiteral("Riepilogo Ricevute"), kHeader, {{QStringLiteral("a")}}));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ricevute.xls")});
     QVERIFY(fileBytes(path).endsWith("</table></body></html>"));
 }
 
@@ -327,7 +328,7 @@ void TestSpreadsheet::failureKeepsThePreviousFile()
     QVERIFY(!written);
     QVERIFY2(error.contains(path), qPrintable(error));
     QCOMPARE(fileBytes(path), before);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Ricevute.xls")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ricevute.xls")});
 }
 
 void TestSpreadsheet::folderInPlaceOfTheFile()

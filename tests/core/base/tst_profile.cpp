@@ -39,6 +39,15 @@ int runWorker(const QStringList &args)
         out << (written ? "true" : "false") << '\n' << error;
         return 0;
     }
+    // Saves key "<prefix> n" = n for n in 1..count, each a save of its own.
+    if (args.value(0) == QLatin1String("saves")) {
+        const int count = args.value(3).toInt();
+        for (int n = 1; n <= count; ++n) {
+            if (!ini.Write(kSection, args.value(2) + QString::number(n), QString::number(n)))
+                return 3;
+        }
+        return 0;
+    }
     if (args.value(0) == QLatin1String("read")) {
         Profile::Diagnostic diagnostic;
         out << ini.Read(kSection, kKey, &diagnostic) << '\n' << int(diagnostic.problem);
@@ -289,7 +298,9 @@ private slots:
         // What a crash between writing and renaming leaves behind.
         put(path(), "[Ricevente]\r\nRigo 1=Vecchio\r\n");
         const QString leftover = WholeFileTemporary(path());
-        QCOMPARE(leftover, path() + QStringLiteral(".tmp"));
+        // A name no user file has: a leading dot and the program's suffix.
+        QCOMPARE(QFileInfo(leftover).fileName(), QStringLiteral(".") + QFileInfo(path()).fileName() + ".quorvane-tmp");
+        QCOMPARE(QFileInfo(leftover).path(), QFileInfo(path()).path());
         put(leftover, QByteArray(5000, 'z'));
         if (readOnly)
             QVERIFY(QFile::setPermissions(leftover, QFileDevice::ReadOwner));
@@ -316,11 +327,56 @@ private slots:
         QVERIFY(!QFile::exists(WholeFileTemporary(path())));
     }
 
+    // A settings file that is a link to a file elsewhere is never written
+    // through: the file it names stays as it was, and the user is told why.
+    void linkIsNotWrittenThrough()
+    {
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("altro.ini"));
+        put(outside, "[Altro]\r\nChiave=valore\r\n");
+        QVERIFY(QFile::link(outside, path()));
+        QString error;
+        QVERIFY(!Profile(path()).Write(kSection, kKey, QStringLiteral("Nuovo"), &error));
+        QVERIFY2(error.contains(QStringLiteral("collegamento simbolico")), qPrintable(error));
+        QCOMPARE(contents(outside), QByteArray("[Altro]\r\nChiave=valore\r\n"));
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("altro.ini")});
+        QFile::remove(path());
+    }
+
+    // Two copies of the program saving different keys at once keep both.
+    void concurrentSavesLoseNothing()
+    {
+        constexpr int kSaves = 200;
+        QProcess first;
+        QProcess second;
+        QStringList a = Worker::command({QStringLiteral("saves"), path(), QStringLiteral("a"), QString::number(kSaves)});
+        QStringList b = Worker::command({QStringLiteral("saves"), path(), QStringLiteral("b"), QString::number(kSaves)});
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(a.takeFirst(), a);
+        second.start(b.takeFirst(), b);
+        QVERIFY(first.waitForFinished(120000));
+        QVERIFY(second.waitForFinished(120000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+        const Profile ini(path());
+        QStringList lost;
+        for (const QString &prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+            for (int n = 1; n <= kSaves; ++n) {
+                if (ini.Read(kSection, prefix + QString::number(n)) != QString::number(n))
+                    lost.append(prefix + QString::number(n));
+            }
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char(' '))));
+    }
+
     void rewriteLeavesNoTemporaryFileBehind()
     {
         QVERIFY(Profile(path()).Write(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")));
         QVERIFY(Profile(path()).Write(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("d")));
-        const QStringList files = QDir(m_dir.path()).entryList({QStringLiteral("Quorvane.ini*")}, QDir::Files);
+        const QStringList files = QDir(m_dir.path()).entryList(
+            {QStringLiteral("Quorvane.ini*"), QStringLiteral(".Quorvane.ini*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(files, QStringList{QStringLiteral("Quorvane.ini")});
     }
 };

@@ -1,3 +1,4 @@
+#include "core/base/WholeFile.h"
 #include "core/payers/Attachments.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ private slots:
     void failures_data();
     void failures();
     void failedReplaceKeepsTheOldFile();
+    void aCrashLeftoverNeverBlocksANewCopy();
     void unstorableNameIsNotCopied_data();
     void unstorableNameIsNotCopied();
 
@@ -214,7 +216,8 @@ void TestAttachments::failures_data()
     QTest::newRow("chosen file vanished") << "vanished" << "Il file o la cartella non esiste.";
     QTest::newRow("a file where the folder goes") << "folder" << "Impossibile creare la cartella";
     QTest::newRow("a folder where the file goes") << "dir" << "Al posto del file c'è una cartella.";
-    QTest::newRow("temporary name taken by another attachment") << "temporary" << "Nella cartella è presente il file \"foto.jpg.tmp\"";
+    QTest::newRow("a link where the file goes") << "link" << "Al posto del file c'è un collegamento simbolico";
+    QTest::newRow("the folder is a link") << "folder link" << "La cartella";
 }
 
 // Nothing in the attachments folder changes and the reason is said.
@@ -225,8 +228,14 @@ void TestAttachments::failures()
     const QByteArray photo(64 * 1024, 'x');
     QString source = outside(QStringLiteral("foto.jpg"), photo);
     const QString folder = Attachments::Folder(m_folder);
+    // Where links lead: a file and a folder outside the program's folder.
+    QTemporaryDir elsewhere;
+    const QString outsideFile = elsewhere.filePath(QStringLiteral("documento.txt"));
+    write(outsideFile, "a file outside");
     if (fault == QLatin1String("folder")) {
         write(m_folder.file(QStringLiteral("Documenti_Allegati")), "not a folder");
+    } else if (fault == QLatin1String("folder link")) {
+        QVERIFY(QFile::link(elsewhere.path(), m_folder.file(QStringLiteral("Documenti_Allegati"))));
     } else {
         QVERIFY(QDir().mkpath(folder));
         write(attachment(QStringLiteral("altro.txt")), "another card's file");
@@ -235,8 +244,8 @@ void TestAttachments::failures()
         QVERIFY(QFile::remove(source));
     if (fault == QLatin1String("dir"))
         QVERIFY(QDir().mkdir(attachment(QStringLiteral("foto.jpg"))));
-    if (fault == QLatin1String("temporary"))
-        write(attachment(QStringLiteral("foto.jpg.tmp")), "another card's photo");
+    if (fault == QLatin1String("link"))
+        QVERIFY(QFile::link(outsideFile, attachment(QStringLiteral("foto.jpg"))));
     const auto before = [&] {
         QStringList listing;
         for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
@@ -254,6 +263,25 @@ void TestAttachments::failures()
     QCOMPARE(result.name, QStringLiteral("foto.jpg"));
     QVERIFY2(result.reason.startsWith(reason), qPrintable(result.reason));
     QCOMPARE(before(), listing);
+    QCOMPARE(bytesOf(outsideFile), QByteArray("a file outside"));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("documento.txt")});
+}
+
+// A copy killed half-way leaves its temporary file; the next copy of the
+// same name replaces it, and a user's own "foto.jpg.tmp" is just a file.
+void TestAttachments::aCrashLeftoverNeverBlocksANewCopy()
+{
+    QVERIFY(QDir().mkpath(Attachments::Folder(m_folder)));
+    const QString leftover = WholeFileTemporary(attachment(QStringLiteral("foto.jpg")));
+    QCOMPARE(QFileInfo(leftover).fileName(), QStringLiteral(".foto.jpg.quorvane-tmp"));
+    write(leftover, "half a photo");
+    write(attachment(QStringLiteral("foto.jpg.tmp")), "another card's photo");
+    const QString source = outside(QStringLiteral("foto.jpg"), "the whole photo");
+    const CopyResult result = Attachments::CopyIntoAttachments(m_folder, source, [] { return true; });
+    QCOMPARE(result.outcome, CopyOutcome::Copied);
+    QCOMPARE(bytesOf(attachment(QStringLiteral("foto.jpg"))), QByteArray("the whole photo"));
+    QVERIFY(!QFile::exists(leftover));
+    QCOMPARE(bytesOf(attachment(QStringLiteral("foto.jpg.tmp"))), QByteArray("another card's photo"));
 }
 
 void TestAttachments::failedReplaceKeepsTheOldFile()

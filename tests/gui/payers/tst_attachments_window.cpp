@@ -54,6 +54,7 @@ private slots:
     void pickingTheAttachmentItselfJustNamesIt();
     void pickingACopyOfTheAttachmentJustNamesIt();
     void copyFailureIsSaidAndTheSlotKeepsItsName();
+    void linkInTheFolderIsLeftAlone();
     void unstorableNameIsRefused();
     void openHandsTheQuotedPathToTheDesktop();
     void hostileStoredNameIsNeverOpened_data();
@@ -251,6 +252,33 @@ void TestAttachmentsWindow::copyFailureIsSaidAndTheSlotKeepsItsName()
     QCOMPARE(find<QLineEdit>(m_window.get(), "txtFile02")->text(), QStringLiteral("contratto.pdf"));
     QVERIFY(!QFileInfo::exists(attachments() + QStringLiteral("grande.bin")));
     QCOMPARE(QDir(attachments()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A link in the attachments folder, to a file elsewhere: attaching a file
+// of its name and answering Sì changes nothing outside, and says why.
+void TestAttachmentsWindow::linkInTheFolderIsLeftAlone()
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("doc.txt"));
+    write(target, "a document outside the program folder");
+    QVERIFY(QDir().mkpath(attachments()));
+    QVERIFY(QFile::link(target, attachments() + QStringLiteral("doc.txt")));
+    DesktopLog desktop;
+    desktop.answers = {true};
+    desktop.files = {picked(QStringLiteral("doc.txt"), "the user's new document")};
+    open();
+    click(m_window.get(), "btnSfoglia01");
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages[0].kind, Messages::Kind::Error);
+    QCOMPARE(desktop.messages[0].text,
+             QStringLiteral("Attenzione: non è stato possibile copiare il file \"doc.txt\" nella cartella dei "
+                            "documenti allegati.\r\n\r\nAl posto del file c'è un collegamento simbolico: per "
+                            "sicurezza non viene sovrascritto.\r\n\r\nIl file allegato non è stato modificato."));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("a document outside the program folder"));
+    QVERIFY(QFileInfo(attachments() + QStringLiteral("doc.txt")).isSymLink());
+    QCOMPARE(find<QLineEdit>(m_window.get(), "txtFile01")->text(), QString());
 }
 
 void TestAttachmentsWindow::unstorableNameIsRefused()

@@ -664,7 +664,7 @@ private slots:
             QVERIFY(QFileInfo(xlsPath()).isDir());
         else
             QCOMPARE(fileBytes(xlsPath()), QByteArray("esportazione precedente"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("Pagatori.pro"), QStringLiteral("Pagatori.xls")}));
         QVERIFY(m_log->opened.isEmpty());
     }

@@ -324,7 +324,7 @@ void TestPayerPrint::exportAsksThenOpens()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith("%PDF-"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Pagatore.pdf")});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pagatore.pdf")});
     if (haveTool("pdftotext"))
         QCOMPARE(textIn(PdfWords::words(path), valueBox(1)), QStringLiteral("Rossi Mario"));
 }

@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(m_log->messages.at(1).kind, Messages::Kind::Plain);
         QCOMPARE(m_log->messages.at(1).text, kExportFailure);
         QCOMPARE(fileBytes(xlsPath()), QByteArray("esportazione precedente"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("2026.ric"), QStringLiteral("Ricevute.xls")}));
         QCOMPARE(stored(), receipts);
         QVERIFY(m_log->opened.isEmpty());
