@@ -9,6 +9,8 @@
 #include "core/access/PasswordRules.h"
 #include "core/base/Profile.h"
 #include "gui/program/Quorvane.h"
+#include "core/archive/PlatformFile.h"
+#include "core/base/WholeFile.h"
 
 #include "support/DesktopLog.h"
 #include "support/UserActions.h"
@@ -147,6 +149,41 @@ private slots:
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QCOMPARE(m_program->forms().frmPassword->windowHandle()->title(),
                  m_program->forms().frmPassword->windowTitle());
+    }
+
+    // Start-up removes the temporary files a crash left in the program folder
+    // and in the attachments folder, except one a running copy is writing,
+    // and nothing of the user's.
+    void startUpRemovesCrashLeftovers()
+    {
+        QTemporaryDir dir;
+        const auto put = [](const QString &path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left over");
+        };
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Documenti_Allegati")));
+        const QStringList ours = {WholeFileTemporary(dir.filePath(QStringLiteral("Pagatori.xls"))),
+                                  WholeFileTemporary(dir.filePath(QStringLiteral("Quorvane.ini"))),
+                                  WholeFileTemporary(dir.filePath(QStringLiteral("Documenti_Allegati/doc.txt")))};
+        for (const QString &path : ours)
+            put(path);
+        const QString users = dir.filePath(QStringLiteral("Quorvane.ini.tmp"));
+        put(users);
+        const QString inUse = WholeFileTemporary(dir.filePath(QStringLiteral("Ricevute.xls")));
+        put(inUse);
+        QFile writing(inUse);
+        QVERIFY(writing.open(QIODevice::ReadWrite));
+        QString error;
+        QVERIFY(PlatformFile::lockExclusive(writing, &error));
+
+        Quorvane program(ProgramFolder(dir.path()));
+        program.start();
+        for (const QString &path : ours)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(QFileInfo::exists(users));
+        QVERIFY(QFileInfo::exists(inUse));
+        program.forms().frmPassword->hide();
     }
 
     void loginInAnyCaseReachesTheStartMenu_data()
