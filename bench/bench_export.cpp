@@ -7,10 +7,10 @@
 #include "BenchSupport.h"
 #include "ReceiptArchiveGenerator.h"
 
-#include "gui/receipts/ExpRic.h"
 #include "core/receipts/ReceiptExport.h"
 #include "core/receipts/ReceiptGridModel.h"
 #include "gui/kit/Forms.h"
+#include "gui/receipts/ExpRic.h"
 
 #include <QDir>
 #include <QFileInfo>

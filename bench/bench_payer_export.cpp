@@ -8,10 +8,10 @@
 #include "PayerFileGenerator.h"
 
 #include "core/archive/ArchiveFiles.h"
-#include "gui/payers/ExpClienti.h"
 #include "core/payers/PayerExport.h"
 #include "core/payers/PayerGridModel.h"
 #include "gui/kit/Forms.h"
+#include "gui/payers/ExpClienti.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "PayerFileGenerator.h"
 
 #include "core/archive/ArchiveFiles.h"
+#include "core/base/QuickFind.h"
 #include "core/payers/PayerSearch.h"
 #include "core/report/Report.h"
 #include "gui/kit/ListKit.h"
-#include "core/base/QuickFind.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,11 +12,11 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/RecordFile.h"
 #include "core/archive/TSchedaPagatore.h"
+#include "core/payers/PayerPrint.h"
+#include "gui/kit/Messages.h"
 #include "gui/payers/Clienti.h"
 #include "gui/payers/PayerCardOutput.h"
-#include "core/payers/PayerPrint.h"
 #include "gui/payers/PayerTexts.h"
-#include "gui/kit/Messages.h"
 #include "gui/program/Quorvane.h"
 
 #include <QApplication>

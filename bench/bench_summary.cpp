@@ -11,8 +11,8 @@
 #include "ReceiptArchiveGenerator.h"
 
 #include "core/receipts/ReceiptSearch.h"
-#include "gui/kit/ListKit.h"
 #include "core/summary/SummaryRules.h"
+#include "gui/kit/ListKit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "FuzzSupport.h"
 
 #include "core/archive/TSchedaRicevuta.h"
+#include "core/base/Clock.h"
+#include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/receipts/ImportoInLettere.h"
 #include "core/receipts/ReceiptRules.h"
-#include "core/base/Clock.h"
-#include "core/base/Formats.h"
 #include "core/summary/SummaryRules.h"
 
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 
-#include "core/base/Windows1252.h"
 #include "core/access/Crypt.h"
+#include "core/base/Windows1252.h"
 
 namespace {
 

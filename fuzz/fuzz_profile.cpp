@@ -8,9 +8,9 @@
 
 #include "FuzzSupport.h"
 
+#include "core/base/Profile.h"
 #include "core/base/TextRules.h"
 #include "core/base/Windows1252.h"
-#include "core/base/Profile.h"
 
 namespace {
 

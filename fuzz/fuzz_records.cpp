@@ -15,11 +15,11 @@
 #include "core/archive/ShortString.h"
 #include "core/archive/TSchedaPagatore.h"
 #include "core/archive/TSchedaRicevuta.h"
+#include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/base/Windows1252.h"
 #include "core/payers/PayerSearch.h"
 #include "core/receipts/ReceiptSearch.h"
-#include "core/base/Formats.h"
 #include "core/summary/SummaryRules.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Writes the password file an installation ships: the scrambled capital
 // form of the first-access password, through the program's own code.
-#include "core/access/PasswordRules.h"
 #include "core/access/Crypt.h"
+#include "core/access/PasswordRules.h"
 #include "core/base/Profile.h"
 
 #include <QCoreApplication>

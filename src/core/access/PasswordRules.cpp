@@ -1,9 +1,9 @@
 #include "core/access/PasswordRules.h"
 
-#include "core/base/TextRules.h"
-#include "core/base/Windows1252.h"
 #include "core/access/Crypt.h"
 #include "core/base/Profile.h"
+#include "core/base/TextRules.h"
+#include "core/base/Windows1252.h"
 
 #include <optional>
 

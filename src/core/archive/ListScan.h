@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/archive/CardNavigation.h"
-#include "core/base/ListedLine.h"
 #include "core/archive/RecordFile.h"
+#include "core/base/ListedLine.h"
 #include "core/base/TextRules.h"
 
 #include <QFileInfo>

@@ -70,6 +70,29 @@ int trySystemLock(int fd, bool exclusive)
 int (*lockAttempt)(int, bool) = trySystemLock;
 #endif
 
+void (*lockWaitObserver)(PlatformFile::LockWait) = nullptr;
+
+// Tells the observer the wait began, and that it ended when it goes.
+class WaitTold
+{
+public:
+    void goesOn()
+    {
+        if (!lockWaitObserver)
+            return;
+        lockWaitObserver(m_told ? PlatformFile::LockWait::GoesOn : PlatformFile::LockWait::Begins);
+        m_told = true;
+    }
+    ~WaitTold()
+    {
+        if (m_told && lockWaitObserver)
+            lockWaitObserver(PlatformFile::LockWait::Ends);
+    }
+
+private:
+    bool m_told = false;
+};
+
 bool lock(QFile &file, bool exclusive, QString *error)
 {
 #ifdef Q_OS_WIN
@@ -86,6 +109,7 @@ bool lock(QFile &file, bool exclusive, QString *error)
     }
 #else
     QDeadlineTimer deadline(PlatformFile::lockDeadlineMs);
+    WaitTold told;
     int wait = 1;
     for (;;) {
         if (lockAttempt(file.handle(), exclusive) == 0)
@@ -96,6 +120,7 @@ bool lock(QFile &file, bool exclusive, QString *error)
         if ((errno != EAGAIN && errno != EACCES) || deadline.hasExpired())
             break;
         // Short waits first: most locks are held for one write.
+        told.goesOn();
         QThread::msleep(wait);
         wait = qMin(wait * 2, 50);
     }
@@ -123,6 +148,11 @@ bool lockExclusive(QFile &file, QString *error)
 bool lockShared(QFile &file, QString *error)
 {
     return lock(file, false, error);
+}
+
+void setLockWaitObserver(void (*observer)(LockWait))
+{
+    lockWaitObserver = observer;
 }
 
 void setLockAttempt(int (*attempt)(int fd, bool exclusive))

@@ -24,6 +24,12 @@ void unlock(QFile &file);
 
 constexpr int lockDeadlineMs = 5000;
 
+// Told while a lock is waited for, so that a window can show the wait and
+// keep painting: Begins once the first attempt fails, GoesOn between
+// attempts, Ends when the lock is taken or given up.
+enum class LockWait { Begins, GoesOn, Ends };
+void setLockWaitObserver(void (*observer)(LockWait));
+
 // Tests only: replaces the system's answer to one attempt at a lock (0, or
 // -1 with errno set), to stand for a file system without locks. An empty
 // function restores the system's.

@@ -1,7 +1,7 @@
 #include "core/base/Formats.h"
 
-#include "core/base/TextRules.h"
 #include "core/base/Clock.h"
+#include "core/base/TextRules.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 
 #include "core/payers/PayerGridModel.h"
 
+#include "core/archive/GridExport.h"
 #include "core/archive/RecordFile.h"
 #include "core/archive/ShortString.h"
-#include "core/archive/GridExport.h"
 #include "core/archive/Spreadsheet.h"
 #include "core/base/TextRules.h"
 

@@ -1,9 +1,9 @@
 #include "core/payers/PayerPrint.h"
 
 #include "core/archive/TSchedaPagatore.h"
-#include "core/base/TextRules.h"
 #include "core/base/Clock.h"
 #include "core/base/Formats.h"
+#include "core/base/TextRules.h"
 
 #include <QPainter>
 #include <QPainterPath>

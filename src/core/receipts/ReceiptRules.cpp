@@ -1,8 +1,8 @@
 #include "core/receipts/ReceiptRules.h"
 
+#include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/receipts/ImportoInLettere.h"
-#include "core/base/Formats.h"
 
 #include <cmath>
 #include <limits>

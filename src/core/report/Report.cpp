@@ -1,9 +1,9 @@
 #include "core/report/Report.h"
 
+#include "core/base/Clock.h"
 #include "core/report/PagePreparer.h"
 #include "core/report/PdfWriter.h"
 #include "core/report/ReportLoader.h"
-#include "core/base/Clock.h"
 
 #include <QDir>
 #include <QtGlobal>

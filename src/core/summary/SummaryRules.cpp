@@ -3,10 +3,10 @@
 #include "core/archive/FieldMatch.h"
 #include "core/archive/ShortString.h"
 #include "core/archive/TSchedaRicevuta.h"
+#include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/base/Windows1252.h"
 #include "core/receipts/ReceiptSearch.h"
-#include "core/base/Formats.h"
 
 #include <QDate>
 

@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>

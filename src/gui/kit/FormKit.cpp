@@ -1,22 +1,23 @@
 #include "gui/kit/FormKit.h"
 
+#include "core/archive/PlatformFile.h"
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/PictureButton.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
-#include <QMenu>
-#include <QPointer>
-#include <QMouseEvent>
 #include <QGuiApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -507,6 +508,24 @@ void makeFixedDialog(QWidget *window, int clientWidth, int clientHeight, Qt::Win
         window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                 window->size(), screen->availableGeometry()));
     }
+}
+
+void installLockWaitCursor()
+{
+    PlatformFile::setLockWaitObserver([](PlatformFile::LockWait wait) {
+        switch (wait) {
+        case PlatformFile::LockWait::Begins:
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            break;
+        case PlatformFile::LockWait::GoesOn:
+            break;
+        case PlatformFile::LockWait::Ends:
+            QGuiApplication::restoreOverrideCursor();
+            return;
+        }
+        // Painting only: nothing the user does reaches a window meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    });
 }
 
 } // namespace FormKit

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <Qt>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <Qt>
 
 #include <functional>
 #include <memory>
@@ -144,5 +144,9 @@ int openModal(std::unique_ptr<Dialog> dialog, Preset &&preset)
     preset(*dialog);
     return dialog->exec();
 }
+
+// While a file is held by another copy of the program, the windows show
+// the wait cursor and keep painting, until the lock is taken or given up.
+void installLockWaitCursor();
 
 } // namespace FormKit

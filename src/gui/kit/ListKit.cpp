@@ -1,10 +1,10 @@
 #include "gui/kit/ListKit.h"
 
+#include "core/base/QuickFind.h"
 #include "core/base/TextRules.h"
 #include "core/report/Report.h"
-#include "gui/kit/ReportPrinter.h"
 #include "gui/kit/Messages.h"
-#include "core/base/QuickFind.h"
+#include "gui/kit/ReportPrinter.h"
 
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"

@@ -1,9 +1,9 @@
 #include "gui/payers/Carta.h"
 
 #include "core/base/TextRules.h"
-#include "gui/payers/CheckTexts.h"
 #include "core/payers/PayerChecks.h"
 #include "gui/kit/Messages.h"
+#include "gui/payers/CheckTexts.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/payers/CheckDialog.h"
 #include "gui/kit/Forms.h"
+#include "gui/payers/CheckDialog.h"
 
 // Tells whether a credit card number passes the Luhn check and of which network it is.
 class TfrmCarta : public CheckDialog

@@ -1,9 +1,9 @@
 #include "gui/payers/CheckDialog.h"
 
-#include "gui/payers/CheckTexts.h"
 #include "core/payers/PayerChecks.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/payers/CheckTexts.h"
 
 #include <QFontDatabase>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/payers/CheckDialog.h"
 #include "gui/kit/Forms.h"
+#include "gui/payers/CheckDialog.h"
 
 // Tells whether a fiscal code carries the right control character.
 class TfrmCodFisc : public CheckDialog

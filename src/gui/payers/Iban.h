@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/payers/CheckDialog.h"
 #include "gui/kit/Forms.h"
+#include "gui/payers/CheckDialog.h"
 
 // Tells whether an IBAN of 27 characters passes the MOD 97-10 check.
 class TfrmIban : public CheckDialog

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/payers/CheckDialog.h"
 #include "gui/kit/Forms.h"
+#include "gui/payers/CheckDialog.h"
 
 // Tells whether a VAT number has the right check digit and which office issued it.
 class TfrmPartitaIva : public CheckDialog

@@ -2,10 +2,10 @@
 
 #include "core/archive/TSchedaPagatore.h"
 #include "core/payers/PayerPrint.h"
-#include "gui/kit/ReportPreview.h"
-#include "gui/kit/ReportPrinter.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/OpenURL.h"
+#include "gui/kit/ReportPreview.h"
+#include "gui/kit/ReportPrinter.h"
 
 #include <QDir>
 

@@ -3,10 +3,10 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/base/TextRules.h"
 #include "core/payers/PayerSearch.h"
-#include "gui/payers/PayerTexts.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/ListKit.h"
 #include "gui/kit/Messages.h"
+#include "gui/payers/PayerTexts.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,15 +1,15 @@
 #include "gui/program/Avvio.h"
 
-#include "gui/payers/Clienti.h"
-#include "gui/receipts/MenuRicevute.h"
+#include "core/base/Formats.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
-#include "core/base/Formats.h"
 #include "gui/kit/Guida.h"
-#include "gui/program/Info.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
+#include "gui/payers/Clienti.h"
+#include "gui/program/Info.h"
 #include "gui/program/Splash.h"
+#include "gui/receipts/MenuRicevute.h"
 #include "gui/summary/MenuRiepCosti.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "gui/program/CambiaPassword.h"
 
+#include "core/access/PasswordRules.h"
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Messages.h"
 #include "gui/program/Password.h"
-#include "core/access/PasswordRules.h"
 #include "gui/program/ShellTexts.h"
 
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "gui/payers/Clienti.h"
 #include "gui/payers/ExpClienti.h"
 #include "gui/payers/PayerTexts.h"
+#include "gui/program/Avvio.h"
 #include "gui/receipts/ExpRic.h"
 #include "gui/receipts/ReceiptTexts.h"
 #include "gui/receipts/Ricevuta.h"
-#include "gui/program/Avvio.h"
 #include "gui/summary/RiepCosti.h"
 #include "gui/summary/SummaryTexts.h"
 

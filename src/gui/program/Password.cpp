@@ -1,12 +1,12 @@
 #include "gui/program/Password.h"
 
+#include "core/access/PasswordRules.h"
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
-#include "gui/program/Avvio.h"
-#include "gui/program/CambiaPassword.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Messages.h"
-#include "core/access/PasswordRules.h"
+#include "gui/program/Avvio.h"
+#include "gui/program/CambiaPassword.h"
 #include "gui/program/ShellTexts.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "gui/program/Pictures.h"
 
 #include "core/archive/ArchiveFiles.h"
-#include "gui/payers/Clienti.h"
+#include "core/base/Clock.h"
 #include "core/receipts/ReceiptPrint.h"
 #include "core/receipts/ReceiptRules.h"
-#include "gui/receipts/Ricevuta.h"
 #include "core/report/PagePainter.h"
-#include "core/base/Clock.h"
+#include "gui/payers/Clienti.h"
 #include "gui/program/Quorvane.h"
+#include "gui/receipts/Ricevuta.h"
 #include "gui/summary/MenuRiepCosti.h"
 
 #include <QApplication>

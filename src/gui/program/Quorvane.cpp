@@ -1,5 +1,9 @@
 #include "gui/program/Quorvane.h"
 
+#include "core/base/WholeFile.h"
+#include "core/payers/Attachments.h"
+#include "gui/kit/FormKit.h"
+#include "gui/kit/Guida.h"
 #include "gui/payers/AllegaCartella.h"
 #include "gui/payers/Carta.h"
 #include "gui/payers/Clienti.h"
@@ -9,6 +13,11 @@
 #include "gui/payers/PartitaIva.h"
 #include "gui/payers/Ricontatta.h"
 #include "gui/payers/TrovaClienti.h"
+#include "gui/program/Avvio.h"
+#include "gui/program/CambiaPassword.h"
+#include "gui/program/Info.h"
+#include "gui/program/Password.h"
+#include "gui/program/Splash.h"
 #include "gui/receipts/AnteprimaRic.h"
 #include "gui/receipts/ExpRic.h"
 #include "gui/receipts/Logo.h"
@@ -17,16 +26,8 @@
 #include "gui/receipts/Ricevuta.h"
 #include "gui/receipts/StampaRic.h"
 #include "gui/receipts/TrovaRic.h"
-#include "gui/program/Avvio.h"
-#include "gui/program/CambiaPassword.h"
-#include "gui/kit/Guida.h"
-#include "gui/program/Info.h"
-#include "gui/program/Password.h"
-#include "gui/program/Splash.h"
 #include "gui/summary/MenuRiepCosti.h"
 #include "gui/summary/RiepCosti.h"
-#include "core/base/WholeFile.h"
-#include "core/payers/Attachments.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ Quorvane::Quorvane(const ProgramFolder &folder)
     // The windows are hidden, not closed, when another takes their place;
     // the program ends only by the login window's or the start menu's exit.
     QApplication::setQuitOnLastWindowClosed(false);
+    FormKit::installLockWaitCursor();
     m_forms.frmPassword = create<TfrmPassword>();
 }
 

@@ -3,11 +3,11 @@
 #include "core/base/WholeFile.h"
 #include "core/receipts/ReceiptArtwork.h"
 #include "core/receipts/ReceiptPrint.h"
-#include "gui/receipts/ReceiptTexts.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/PictureButton.h"
+#include "gui/receipts/ReceiptTexts.h"
 
 #include <QBuffer>
 #include <QImageReader>

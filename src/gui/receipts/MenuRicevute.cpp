@@ -1,16 +1,16 @@
 #include "gui/receipts/MenuRicevute.h"
 
 #include "core/archive/ArchiveFiles.h"
-#include "core/base/TextRules.h"
-#include "gui/receipts/ReceiptTexts.h"
-#include "gui/receipts/Ricevuta.h"
-#include "gui/kit/Artwork.h"
 #include "core/base/Clock.h"
-#include "gui/kit/FormKit.h"
 #include "core/base/Formats.h"
+#include "core/base/TextRules.h"
+#include "gui/kit/Artwork.h"
+#include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/PictureButton.h"
+#include "gui/receipts/ReceiptTexts.h"
+#include "gui/receipts/Ricevuta.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "gui/receipts/Numerazione.h"
 
+#include "core/base/Formats.h"
+#include "core/base/Profile.h"
 #include "core/base/TextRules.h"
 #include "core/receipts/ReceiptRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
-#include "core/base/Formats.h"
 #include "gui/kit/Messages.h"
-#include "core/base/Profile.h"
 
 #include <QEvent>
 #include <QGroupBox>

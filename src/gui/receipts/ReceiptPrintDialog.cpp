@@ -1,10 +1,10 @@
 #include "gui/receipts/ReceiptPrintDialog.h"
 
+#include "core/base/Formats.h"
 #include "core/receipts/ReceiptPrint.h"
 #include "core/report/Report.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
-#include "core/base/Formats.h"
 #include "gui/kit/Messages.h"
 
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "gui/receipts/TrovaRic.h"
 
+#include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/receipts/ReceiptSearch.h"
-#include "gui/receipts/ReceiptTexts.h"
 #include "gui/kit/FormKit.h"
-#include "core/base/Formats.h"
 #include "gui/kit/ListKit.h"
 #include "gui/kit/Messages.h"
+#include "gui/receipts/ReceiptTexts.h"
 
 #include <QCloseEvent>
 #include <QLabel>

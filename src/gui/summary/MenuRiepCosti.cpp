@@ -1,14 +1,14 @@
 #include "gui/summary/MenuRiepCosti.h"
 
 #include "core/archive/ArchiveFiles.h"
-#include "core/base/TextRules.h"
-#include "gui/kit/Artwork.h"
 #include "core/base/Clock.h"
-#include "gui/kit/FormKit.h"
 #include "core/base/Formats.h"
+#include "core/base/TextRules.h"
+#include "core/summary/SummaryRules.h"
+#include "gui/kit/Artwork.h"
+#include "gui/kit/FormKit.h"
 #include "gui/kit/Messages.h"
 #include "gui/summary/RiepCosti.h"
-#include "core/summary/SummaryRules.h"
 #include "gui/summary/SummaryTexts.h"
 
 #include <QComboBox>

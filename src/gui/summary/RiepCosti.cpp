@@ -1,14 +1,14 @@
 #include "gui/summary/RiepCosti.h"
 
+#include "core/base/Formats.h"
 #include "core/base/TextRules.h"
+#include "core/summary/SummaryRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
-#include "core/base/Formats.h"
 #include "gui/kit/Guida.h"
 #include "gui/kit/ListKit.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/PictureButton.h"
-#include "core/summary/SummaryRules.h"
 #include "gui/summary/SummaryTexts.h"
 
 #include <QCloseEvent>

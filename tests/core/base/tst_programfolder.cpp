@@ -1,5 +1,5 @@
-#include "core/base/ProgramFolder.h"
 #include "core/base/Profile.h"
+#include "core/base/ProgramFolder.h"
 
 #include "support/Worker.h"
 

@@ -1,5 +1,5 @@
-#include "support/report/ReportFixtures.h"
 #include "core/report/ReportFonts.h"
+#include "support/report/ReportFixtures.h"
 
 #include <QTest>
 

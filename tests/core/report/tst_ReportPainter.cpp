@@ -1,5 +1,5 @@
-#include "support/report/ReportFixtures.h"
 #include "core/report/PagePainter.h"
+#include "support/report/ReportFixtures.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "support/report/ReportFixtures.h"
 #include "gui/kit/ReportPreview.h"
+#include "support/report/ReportFixtures.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "support/report/ReportFixtures.h"
 #include "gui/kit/ReportPrinter.h"
+#include "support/report/ReportFixtures.h"
 
 #include <QFileInfo>
 #include <QPrinter>

@@ -1,9 +1,9 @@
+#include "gui/kit/FormKit.h"
+#include "gui/kit/Messages.h"
 #include "gui/payers/Carta.h"
 #include "gui/payers/CodFisc.h"
 #include "gui/payers/Iban.h"
 #include "gui/payers/PartitaIva.h"
-#include "gui/kit/FormKit.h"
-#include "gui/kit/Messages.h"
 
 #include "support/DesktopLog.h"
 #include "support/UserActions.h"

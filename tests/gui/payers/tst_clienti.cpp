@@ -1,7 +1,9 @@
 #include "core/archive/ArchiveFiles.h"
-#include "gui/payers/Clienti.h"
 #include "core/payers/PayerCardRules.h"
+#include "gui/payers/Clienti.h"
 #include "gui/program/Quorvane.h"
+
+#include "core/archive/PlatformFile.h"
 
 #include "support/DesktopLog.h"
 #include "support/FileSizeLimit.h"
@@ -13,11 +15,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -236,6 +241,36 @@ private slots:
         QCOMPARE(field("txtCliente")->text(), QStringLiteral("Nuovo Pagatore"));
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QCOMPARE(raw.readAll(), before);
+    }
+
+    // Another copy holding the payer file: the save gives up within the
+    // deadline with the access message, showing the wait cursor and
+    // painting meanwhile, and the file stays as it was.
+    void saveWhileAnotherCopyHoldsTheFile()
+    {
+        write({payer(QStringLiteral("Già salvato"))});
+        QFile other(payerFile());
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        const QByteArray before = other.readAll();
+        QString error;
+        QVERIFY(PlatformFile::lockExclusive(other, &error));
+        type("txtCliente", QStringLiteral("Nuovo Pagatore"));
+        Qt::CursorShape shownMeanwhile = Qt::ArrowCursor;
+        QTimer::singleShot(1000, this, [&] {
+            if (QGuiApplication::overrideCursor())
+                shownMeanwhile = QGuiApplication::overrideCursor()->shape();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        click("cmdSalva");
+        QVERIFY(waited.elapsed() < PlatformFile::lockDeadlineMs + 2000);
+        QCOMPARE(shownMeanwhile, Qt::WaitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(texts(), QStringList{kArchiveFailure});
+        QCOMPARE(lastKind(), Messages::Kind::Error);
+        PlatformFile::unlock(other);
+        QVERIFY(other.seek(0));
+        QCOMPARE(other.readAll(), before);
     }
 
     void inputRulesShapeWhatIsTyped_data()

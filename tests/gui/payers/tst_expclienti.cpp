@@ -1,9 +1,9 @@
 #include "core/archive/ArchiveFiles.h"
-#include "gui/payers/ExpClienti.h"
 #include "core/payers/PayerExport.h"
 #include "core/payers/PayerGridModel.h"
 #include "gui/kit/Forms.h"
 #include "gui/kit/Messages.h"
+#include "gui/payers/ExpClienti.h"
 
 #include "support/DesktopLog.h"
 #include "support/ExportFixture.h"

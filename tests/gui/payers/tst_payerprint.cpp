@@ -1,9 +1,9 @@
 #include "core/archive/TSchedaPagatore.h"
+#include "core/base/Clock.h"
 #include "core/base/Windows1252.h"
-#include "gui/payers/PayerCardOutput.h"
 #include "core/payers/PayerPrint.h"
 #include "gui/kit/ReportPreview.h"
-#include "core/base/Clock.h"
+#include "gui/payers/PayerCardOutput.h"
 
 #include "support/DesktopLog.h"
 #include "support/PdfWords.h"

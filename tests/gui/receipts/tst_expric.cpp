@@ -1,16 +1,16 @@
 #include "core/archive/ArchiveFiles.h"
-#include "gui/receipts/ExpRic.h"
 #include "core/receipts/ReceiptExport.h"
 #include "core/receipts/ReceiptGridModel.h"
 #include "gui/kit/Forms.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/OpenURL.h"
+#include "gui/receipts/ExpRic.h"
 
 #include "support/DesktopLog.h"
 #include "support/ExportFixture.h"
 #include "support/FileSizeLimit.h"
-#include "support/UserActions.h"
 #include "support/Records.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "core/archive/ArchiveFiles.h"
-#include "gui/receipts/MenuRicevute.h"
-#include "core/receipts/ReceiptSearch.h"
-#include "gui/receipts/Ricevuta.h"
 #include "core/base/Clock.h"
+#include "core/receipts/ReceiptSearch.h"
 #include "gui/program/Quorvane.h"
+#include "gui/receipts/MenuRicevute.h"
+#include "gui/receipts/Ricevuta.h"
 
 #include "support/DesktopLog.h"
 #include "support/PdfWords.h"

@@ -1,6 +1,6 @@
 #include "core/archive/ArchiveFiles.h"
-#include "core/receipts/ReceiptSearch.h"
 #include "core/base/Clock.h"
+#include "core/receipts/ReceiptSearch.h"
 #include "gui/program/Quorvane.h"
 #include "gui/summary/MenuRiepCosti.h"
 
@@ -19,9 +19,9 @@
 #include <QListView>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtTest>
 
 #include <memory>
 

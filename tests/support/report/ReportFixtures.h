@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/report/Report.h"
 #include "core/base/Clock.h"
+#include "core/report/Report.h"
 
 #include "support/PdfWords.h"
 
