@@ -50,10 +50,13 @@ if ASAN_OPTIONS=detect_leaks=1 ./build-san/tests/core/base/tst_windows1252 -sile
     detect_leaks=0
 fi
 step "tests under the sanitizers"
+# The crash test kills its workers fewer times there: it is checked for
+# memory faults, and the plain run already killed them hundreds of times.
+QUORVANE_CRASH_KILLS=25 \
 ASAN_OPTIONS="detect_leaks=$detect_leaks:abort_on_error=1" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-san --output-on-failure -j2 -L nodisplay
 
 step "fuzzers"
-./scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} ./scripts/fuzz.sh
 step "done"

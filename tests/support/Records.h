@@ -74,4 +74,17 @@ inline QList<TSchedaRicevuta> readArchive(const QString &path)
     return all;
 }
 
+inline QList<TSchedaPagatore> readPayers(const QString &path)
+{
+    QList<TSchedaPagatore> all;
+    PayerFile file(path);
+    if (file.Open()) {
+        file.Scan([&all](qint64, const TSchedaPagatore &p) {
+            all.append(p);
+            return true;
+        });
+    }
+    return all;
+}
+
 } // namespace Records

@@ -8,6 +8,7 @@
 #include "gui/kit/PictureButton.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QShowEvent>
 #include <QTableView>
@@ -61,11 +62,14 @@ ExportWindow::ExportWindow(const AppContext &context, const ExportLook &look, Re
                                       Artwork::icon(Artwork::Icon::Exit, look.esci.width(), look.esci.height()),
                                       shpSfondo);
     cmdEsci->setGeometry(look.esci);
+    cmdEsporta->setKey(QKeySequence(Qt::CTRL | Qt::Key_E));
+    cmdGuida->setKey(QKeySequence(Qt::Key_F1));
 
     // The grid reads the file as it scrolls: an archive can hold far too
     // many records to keep as cells.
     m_grdRecords = new QTableView(panContainer);
     m_grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    m_grdRecords->setAccessibleName(QStringLiteral("Griglia dei dati da esportare"));
     m_grdRecords->setModel(m_records);
     m_grdRecords->setGeometry(look.grid);
     m_grdRecords->setAlternatingRowColors(true);

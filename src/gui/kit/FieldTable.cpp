@@ -74,6 +74,11 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
             control = field;
         }
         control->setObjectName(name);
+        // A screen reader names a field by the caption beside it.
+        QString spoken = QString::fromUtf8(row.caption ? row.caption : row.spoken ? row.spoken : "");
+        if (spoken.endsWith(QLatin1Char(':')))
+            spoken.chop(1);
+        control->setAccessibleName(spoken);
         control->setGeometry(row.place);
         field->setMaxLength(row.width);
         field->setAlignment(row.alignment);

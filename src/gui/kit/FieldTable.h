@@ -39,6 +39,8 @@ public:
         FormKit::TextShape shape;
         const char *caption; // shown above the field, when given
         const char *captionName;
+        // What a screen reader calls a field without a caption.
+        const char *spoken = nullptr;
     };
 
     // The status line is told why a character was refused; choices fill
@@ -82,6 +84,7 @@ public:
         FormKit::TextShape shape = FormKit::TextShape::AsTyped;
         const char *caption = nullptr;
         const char *captionName = nullptr; // the caption label's name, when it has one
+        const char *spoken = nullptr;      // a screen reader's name for a field without a caption
     };
 
     explicit FieldTable(const QList<Field> &fields)
@@ -89,7 +92,7 @@ public:
         for (const Field &f : fields) {
             m_members.append(f.member);
             m_rows.append({f.name, f.width, f.place, f.alignment, f.input, f.enter, f.area, f.shape, f.caption,
-                            f.captionName});
+                            f.captionName, f.spoken});
         }
     }
 

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -334,6 +336,11 @@ void installHoverTexts(QLabel *statusLine, QWidget *background, const QList<Hove
     for (const HoverText &entry : texts) {
         const QString text = entry.text;
         entry.control->setAttribute(Qt::WA_Hover);
+        // What the status line says of a control, a screen reader says too;
+        // a picture without a name of its own is named by it.
+        entry.control->setAccessibleDescription(text);
+        if (entry.control->accessibleName().isEmpty() && qobject_cast<PictureButton *>(entry.control))
+            entry.control->setAccessibleName(text);
         hook(entry.control, [statusLine, text, clearHover](QObject *, QEvent *event) {
             // Going back to the background under a control sends that
             // background no Enter of its own: the control's Leave empties
@@ -368,6 +375,11 @@ void setGradient(QWidget *window, const QColor &top, const QColor &bottom)
 
 void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn)
 {
+    // The icons beside a link do what it says, and are named so.
+    for (QWidget *icon : alsoPressedOn) {
+        if (icon->accessibleName().isEmpty())
+            icon->setAccessibleName(link->text());
+    }
     setLinkColour(link, kLinkBlue);
     QList<QWidget *> pressables = alsoPressedOn;
     pressables.append(link);
@@ -453,8 +465,15 @@ QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons, Qt
                                          Artwork::workAreaButton(QString::fromUtf8(b.caption), b.width, buttonHeight),
                                          box);
         button->move(place.topLeft());
+        // Named by its caption, or by what it does when its caption is a sign ("|<", "?").
+        const QString caption = QString::fromUtf8(b.caption);
+        const bool worded = std::any_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetter(); })
+                            && caption.size() > 1;
+        button->setAccessibleName(worded || !b.hover ? caption : QString::fromUtf8(b.hover));
         if (b.hover)
             hovers.append({button, QString::fromUtf8(b.hover)});
+        if (b.key)
+            button->setKey(QKeySequence(QString::fromLatin1(b.key)));
         if (b.action)
             QObject::connect(button, &PictureButton::clicked, box, b.action);
         else

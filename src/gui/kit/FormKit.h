@@ -109,14 +109,16 @@ void plainButton(QPushButton *button);
 QLabel *addStatusLine(QWidget *panel, const QRect &place, const QString &text);
 
 // A toolbar declared as a table: picture buttons left to right, each with
-// its hover text and action. An entry without a caption is a label slot of
-// that width (for example the record number between the browsing buttons),
-// handed back through label.
+// its key (a shortcut of the window, none when null), its hover text and
+// action. An entry without a caption is a label slot of that width (for
+// example the record number between the browsing buttons), handed back
+// through label.
 struct ToolButton
 {
     const char *name;
     const char *caption;
     int width;
+    const char *key;
     const char *hover;
     std::function<void()> action;
     QLabel **label = nullptr;

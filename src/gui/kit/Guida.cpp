@@ -5,6 +5,7 @@
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +52,7 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     linkFont.setUnderline(true);
     lnkWeb->setFont(linkFont);
     FormKit::installLinkFeedback(lnkWeb, {imgPDF});
+    lnkWeb->setKey(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(lnkWeb, &PictureButton::clicked, this, &TfrmGuida::lnkWebClick);
     connect(imgPDF, &PictureButton::clicked, this, &TfrmGuida::lnkWebClick);
 

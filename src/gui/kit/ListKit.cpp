@@ -243,6 +243,7 @@ FindAndList addFindAndList(QWidget *parent, const QRect &place, ResultLines *lin
     imgLente->setPixmap(Artwork::icon(Artwork::Icon::Magnifier, 32, 32));
     made.txtTrova = new QLineEdit(parent);
     made.txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    made.txtTrova->setAccessibleName(QStringLiteral("Testo da trovare nell'elenco"));
     made.txtTrova->setGeometry(left + 46, top + 6, width - 46 - 140, 32);
     QFont bold = made.txtTrova->font();
     bold.setBold(true);
@@ -257,6 +258,7 @@ FindAndList addFindAndList(QWidget *parent, const QRect &place, ResultLines *lin
     QWidget *back = FormKit::addBox(parent, "shpLista", frame, QColor(40, 50, 80));
     FormKit::setGradient(back, QColor(20, 30, 60), QColor(90, 110, 150));
     made.list = makeList(parent, "lstRecords", frame.adjusted(4, 4, -4, -4), lines);
+    made.list->setAccessibleName(QStringLiteral("Elenco"));
     QWidget::setTabOrder(made.txtTrova, made.btnTrova);
     QWidget::setTabOrder(made.btnTrova, made.list);
     QObject::connect(made.btnTrova, &QPushButton::clicked, parent,

@@ -4,7 +4,10 @@
 
 #include <QLabel>
 
-// A picture or link text the user clicks, with the hand cursor.
+// A picture or link text the user clicks, with the hand cursor. For
+// assistive technology it is a push button with a press action, named
+// after what it does; it stays out of the Tab order, and its key, when it
+// has one, is a shortcut of its window (shown in its tooltip).
 class PictureButton : public QLabel
 {
     Q_OBJECT
@@ -15,6 +18,11 @@ public:
     PictureButton(const QString &name, const Artwork::Painted &picture, QWidget *parent);
     // A link text that reacts like a picture.
     PictureButton(const QString &name, const QString &text, QWidget *parent);
+
+    // Does what a click does, when the button is enabled and shown.
+    void click();
+    // Presses the button with key anywhere in its window.
+    void setKey(const QKeySequence &key);
 
 signals:
     void clicked();

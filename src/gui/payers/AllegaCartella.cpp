@@ -158,6 +158,7 @@ void TfrmAllegaCartella::buildSlot(int index, QWidget *background, int top)
     Slot &slot = m_slots[size_t(index)];
     slot.txtFile = new QLineEdit(band);
     slot.txtFile->setObjectName(QStringLiteral("txtFile") + n);
+    slot.txtFile->setAccessibleName(QStringLiteral("Nome %1 file allegato").arg(ordinal));
     slot.txtFile->setGeometry(12, 25, 338, 26);
     slot.txtFile->setReadOnly(true);
     QFont bold = slot.txtFile->font();
@@ -170,6 +171,7 @@ void TfrmAllegaCartella::buildSlot(int index, QWidget *background, int top)
 
     auto *imgCancella = new PictureButton(QStringLiteral("imgCancella") + n, clearIcon(), band);
     imgCancella->setGeometry(356, 28, 20, 20);
+    imgCancella->setAccessibleName(QStringLiteral("Togli il file %1").arg(index + 1));
     slot.btnSfoglia = button(QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."), band,
                              QRect(384, 24, 88, 28));
     slot.btnApri = button(QStringLiteral("btnApri") + n, QStringLiteral("Apri"), band, QRect(478, 24, 86, 28));
@@ -177,6 +179,7 @@ void TfrmAllegaCartella::buildSlot(int index, QWidget *background, int top)
 
     slot.txtDesc = new QLineEdit(band);
     slot.txtDesc->setObjectName(QStringLiteral("txtDesc") + n);
+    slot.txtDesc->setAccessibleName(QStringLiteral("Descrizione %1 file allegato").arg(ordinal));
     slot.txtDesc->setGeometry(12, 75, 552, 30);
     QFont large = slot.txtDesc->font();
     large.setBold(true);

@@ -69,6 +69,9 @@ CheckDialog::CheckDialog(const Look &look, QWidget *parent)
 
     m_field = new QLineEdit(panContainer);
     m_field->setObjectName(QLatin1String(look.field));
+    // Named by what is checked: the title without its "Controllo".
+    m_field->setAccessibleName(look.title.section(QLatin1Char(' '), 1));
+    m_field->setAccessibleDescription(look.prompt);
     m_field->setGeometry(26, stripTop + 8, look.fieldWidth, 38);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setBold(true);

@@ -206,24 +206,24 @@ void TfrmClienti::buildSections(QWidget *panel)
 void TfrmClienti::buildButtons(QWidget *panel)
 {
     const QList<FormKit::ToolButton> column = {
-        {"cmdNuovo", "Nuovo", 159, "Prepara la schermata per la registrazione di una nuova scheda.", [this] { cmdNuovoClick(); }},
-        {"cmdDuplica", "Duplica", 159, "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
+        {"cmdNuovo", "Nuovo", 159, "Ctrl+N", "Prepara la schermata per la registrazione di una nuova scheda.", [this] { cmdNuovoClick(); }},
+        {"cmdDuplica", "Duplica", 159, "Ctrl+D", "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
-        {"cmdFile", "Allega file", 159, "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
-        {"cmdSalva", "Salva", 159, "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
-        {"cmdTrova", "Trova", 159, "Trova una scheda in archivio.", [this] { cmdTrovaClick(); }},
-        {"cmdAnteprima", "Anteprima", 159, "Visualizza l'anteprima di stampa.",
+        {"cmdFile", "Allega file", 159, "Ctrl+L", "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
+        {"cmdSalva", "Salva", 159, "Ctrl+S", "Salva la scheda corrente in archivio.", [this] { cmdSalvaClick(); }},
+        {"cmdTrova", "Trova", 159, "Ctrl+F", "Trova una scheda in archivio.", [this] { cmdTrovaClick(); }},
+        {"cmdAnteprima", "Anteprima", 159, "Ctrl+Shift+P", "Visualizza l'anteprima di stampa.",
          [this] { PreviewPayerCard(m_context, card(), this); }},
-        {"cmdStampa", "Stampa", 159, "Stampa la scheda corrente.", [this] { PrintPayerCard(m_context, card(), this); }},
-        {"cmdPDF", "Crea PDF", 159, "Esporta la scheda in formato .PDF.",
+        {"cmdStampa", "Stampa", 159, "Ctrl+P", "Stampa la scheda corrente.", [this] { PrintPayerCard(m_context, card(), this); }},
+        {"cmdPDF", "Crea PDF", 159, "Ctrl+Shift+E", "Esporta la scheda in formato .PDF.",
          [this] { ExportPayerCardPdf(m_context, card(), this); }},
-        {"cmdRicontatta", "Da ricontattare", 159, "Visualizza il riepilogo dei Clienti da ricontattare.",
+        {"cmdRicontatta", "Da ricontattare", 159, "Ctrl+R", "Visualizza il riepilogo dei Clienti da ricontattare.",
          [this] { cmdRicontattaClick(); }},
-        {"cmdEsporta", "Esporta archivio", 159, "Esporta le schede in archivio in un file di Microsoft Excel.",
+        {"cmdEsporta", "Esporta archivio", 159, "Ctrl+E", "Esporta le schede in archivio in un file di Microsoft Excel.",
          [this] { FormKit::openModal(std::make_unique<TfrmExpClienti>(m_context, this), [](TfrmExpClienti &) {}); }},
-        {"cmdGuida", "Guida", 159, "Visualizza la guida in linea.",
+        {"cmdGuida", "Guida", 159, "F1", "Visualizza la guida in linea.",
          [this] { ShowHelp(m_context, this, PayerTexts::kHelpTitle, HelpText()); }},
-        {"cmdEsci", "Esci", 159, "Esci dalla schermata di lavoro corrente.", [this] { close(); }},
+        {"cmdEsci", "Esci", 159, "Ctrl+Q", "Esci dalla schermata di lavoro corrente.", [this] { close(); }},
     };
     auto *buttons = FormKit::addBox(panel, "shpPulsanti", QRect(812, 8, 175, 12 * 40 + 8), Qt::white);
     m_hoverBackground.append(buttons);
@@ -236,11 +236,11 @@ void TfrmClienti::buildButtons(QWidget *panel)
     m_hoverBackground.append(picture);
 
     const QList<FormKit::ToolButton> strip = {
-        {"cmdPrimo", "|<", 26, "Visualizza la prima scheda in archivio.", [this] { cmdPrimoClick(); }},
-        {"cmdIndietro", "<", 26, "Visualizza la scheda precedente in archivio.", [this] { cmdIndietroClick(); }},
-        {"lblPosizione", nullptr, 34, nullptr, {}, &m_lblPosizione},
-        {"cmdAvanti", ">", 26, "Visualizza la scheda successiva in archivio.", [this] { cmdAvantiClick(); }},
-        {"cmdUltimo", ">|", 26, "Visualizza l'ultima scheda in archivio.", [this] { cmdUltimoClick(); }},
+        {"cmdPrimo", "|<", 26, "Ctrl+Home", "Visualizza la prima scheda in archivio.", [this] { cmdPrimoClick(); }},
+        {"cmdIndietro", "<", 26, "PgUp", "Visualizza la scheda precedente in archivio.", [this] { cmdIndietroClick(); }},
+        {"lblPosizione", nullptr, 34, nullptr, nullptr, {}, &m_lblPosizione},
+        {"cmdAvanti", ">", 26, "PgDown", "Visualizza la scheda successiva in archivio.", [this] { cmdAvantiClick(); }},
+        {"cmdUltimo", ">|", 26, "Ctrl+End", "Visualizza l'ultima scheda in archivio.", [this] { cmdUltimoClick(); }},
     };
     auto *navigation = FormKit::addBox(panel, "shpNavigazione", QRect(812, 612, 175, 50), Qt::white);
     m_hoverBackground.append(navigation);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 
 namespace {
@@ -29,18 +30,19 @@ struct Column
     Artwork::WorkArea area;
     const char *caption;
     const char *infoText;
+    const char *key;
 };
 
 const Column kColumns[] = {
     {"imgPagatori", "btnPagatori", "infPagatori", Artwork::WorkArea::Payers, "ARCHIVIO PAGATORI",
      "Memorizza i dati anagrafici dei pagatori e le causali di pagamento abituali per velocizzare "
-     "l'emissione delle ricevute, e annota le questioni aperte per ricontattare i pagatori in seguito."},
+     "l'emissione delle ricevute, e annota le questioni aperte per ricontattare i pagatori in seguito.", "Alt+P"},
     {"imgRicevute", "btnRicevute", "infRicevute", Artwork::WorkArea::Receipts, "EMISSIONE RICEVUTE",
      "Compila e stampa le ricevute in duplice copia su un foglio A4, con il logo della tua attività, le "
-     "conserva in archivi annuali e trova subito una ricevuta con diversi filtri di ricerca."},
+     "conserva in archivi annuali e trova subito una ricevuta con diversi filtri di ricerca.", "Alt+R"},
     {"imgRiepilogo", "btnRiepilogo", "infRiepilogo", Artwork::WorkArea::Summary, "RIEPILOGO INCASSI",
      "Mostra il riepilogo delle somme incassate in un qualsiasi intervallo dell'anno solare, se necessario "
-     "solo quelle versate da un pagatore o per una causale."},
+     "solo quelle versate da un pagatore o per una causale.", "Alt+I"},
 };
 
 } // namespace
@@ -81,8 +83,13 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
         auto *info = new PictureButton(QLatin1String(column.info),
                                        Artwork::infoBox(QString::fromUtf8(column.infoText), 290, 105), m_panel);
         info->move(left, 456);
-        for (PictureButton *entry : {icon, button, info})
+        // One entry, three pictures: each is named after it, the button takes its key.
+        for (PictureButton *entry : {icon, button, info}) {
+            entry->setAccessibleName(QLatin1String(column.caption));
+            entry->setAccessibleDescription(QString::fromUtf8(column.infoText));
             connect(entry, &PictureButton::clicked, this, columnHandlers[i]);
+        }
+        button->setKey(QKeySequence(QLatin1String(column.key)));
     }
 
     const struct
@@ -91,22 +98,28 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
         QPixmap picture;
         QPoint place;
         Handler handler;
+        const char *does; // its name for a screen reader
+        const char *key;
     } pictures[] = {
-        {"imgInfo", Artwork::icon(Artwork::Icon::Information, 30, 30), {12, 12}, &TfrmAvvio::imgInfoClick},
-        {"imgGuida", Artwork::icon(Artwork::Icon::Question, 29, 28), {kPanelWidth - 41, 12}, &TfrmAvvio::imgGuidaClick},
+        {"imgInfo", Artwork::icon(Artwork::Icon::Information, 30, 30), {12, 12}, &TfrmAvvio::imgInfoClick,
+         "Informazioni sul programma", "Ctrl+I"},
+        {"imgGuida", Artwork::icon(Artwork::Icon::Question, 29, 28), {kPanelWidth - 41, 12}, &TfrmAvvio::imgGuidaClick,
+         "Guida", "F1"},
         {"imgSito",
          Artwork::band(961, 22, Artwork::kMaker + QStringLiteral("  -  ") + Artwork::kWebSite, QColor(235, 240, 250),
                        QColor(20, 40, 110), 9),
          {17, 610},
-         &TfrmAvvio::imgSitoClick},
+         &TfrmAvvio::imgSitoClick, "Sito web di Quorvane", "Ctrl+W"},
         {"imgCopyright", Artwork::icon(Artwork::Icon::Copyright, 23, 22), {12, kPanelHeight - 34},
-         &TfrmAvvio::imgCopyrightClick},
+         &TfrmAvvio::imgCopyrightClick, "Riconoscimenti", "Ctrl+K"},
         {"imgEsci", Artwork::icon(Artwork::Icon::Exit, 17, 18), {kPanelWidth - 29, kPanelHeight - 30},
-         &TfrmAvvio::imgEsciClick},
+         &TfrmAvvio::imgEsciClick, "Esci dal programma", "Ctrl+Q"},
     };
     for (const auto &entry : pictures) {
         auto *picture = new PictureButton(QLatin1String(entry.name), entry.picture, m_panel);
         picture->move(entry.place);
+        picture->setAccessibleName(QString::fromUtf8(entry.does));
+        picture->setKey(QKeySequence(QLatin1String(entry.key)));
         connect(picture, &PictureButton::clicked, this, entry.handler);
     }
 }

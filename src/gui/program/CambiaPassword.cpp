@@ -64,6 +64,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(const AppContext &context)
         label->setGeometry(29, top, 353, 18);
         QLineEdit *field = CambiaPasswordFields::passwordField(QLatin1String(row.field), this);
         field->setGeometry(29, top + 20, 353, 34);
+        field->setAccessibleName(label->text().chopped(1));
         FormKit::addFocusFrame(field, QLatin1String(row.frame));
         connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
         fields.append(field);

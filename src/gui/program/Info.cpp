@@ -5,6 +5,7 @@
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -51,6 +52,7 @@ TfrmInfo::TfrmInfo(const AppContext &, QWidget *parent)
     linkFont.setUnderline(true);
     lnkWeb->setFont(linkFont);
     FormKit::installLinkFeedback(lnkWeb, {imgEmail});
+    lnkWeb->setKey(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(lnkWeb, &PictureButton::clicked, this, &TfrmInfo::lnkWebClick);
     connect(imgEmail, &PictureButton::clicked, this, &TfrmInfo::lnkWebClick);
 

@@ -37,6 +37,8 @@ TfrmPassword::TfrmPassword(const AppContext &context)
 
     m_txtPassword = CambiaPasswordFields::passwordField(QStringLiteral("txtPassword"), this);
     m_txtPassword->setGeometry(30, 222, 328, 36);
+    m_txtPassword->setAccessibleName(QStringLiteral("Password"));
+    m_txtPassword->setAccessibleDescription(lblRigo05->text());
     FormKit::addFocusFrame(m_txtPassword, QStringLiteral("effPassword"));
 
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -5,6 +5,7 @@
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -31,6 +32,7 @@ TfrmSplash::TfrmSplash(const AppContext &, QWidget *parent)
     lnkWeb->setFont(linkFont);
     FormKit::installLinkFeedback(lnkWeb, {imgWeb});
     const auto openSite = [] { TMisc::Open(Artwork::kWebSite); };
+    lnkWeb->setKey(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(lnkWeb, &PictureButton::clicked, this, openSite);
     connect(imgWeb, &PictureButton::clicked, this, openSite);
 

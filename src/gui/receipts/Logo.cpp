@@ -69,8 +69,10 @@ TfrmLogo::TfrmLogo(const AppContext &context, QWidget *parent)
         24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     auto *imgEuro = new PictureButton(QStringLiteral("imgEuro"), euro, shpCornice);
     imgEuro->setGeometry(4, kLogoHeight + 8, 24, 24);
+    imgEuro->setAccessibleName(QStringLiteral("Logo predefinito"));
     auto *btnCancLogo = new PictureButton(QStringLiteral("btnCancLogo"), eraserIcon(24), shpCornice);
     btnCancLogo->setGeometry(kLogoWidth + 4 - 24, kLogoHeight + 8, 24, 24);
+    btnCancLogo->setAccessibleName(QStringLiteral("Nessun logo"));
 
     auto *btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     FormKit::plainButton(btnAnnulla);

@@ -13,6 +13,7 @@
 #include "gui/receipts/Ricevuta.h"
 
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,12 +75,14 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     auto *imgGuida = new PictureButton(QStringLiteral("imgGuida"),
                                        Artwork::workAreaButton(QStringLiteral("Guida"), 120, 36), m_panel);
     imgGuida->move(20, kPanelHeight - 56);
+    imgGuida->setKey(QKeySequence(Qt::Key_F1));
     connect(imgGuida, &PictureButton::clicked, this, [this] {
         ShowHelp(m_context, this, ReceiptTexts::kHelpTitle, TfrmRicevuta::HelpText());
     });
     auto *imgEsci = new PictureButton(QStringLiteral("imgEsci"),
                                       Artwork::workAreaButton(QStringLiteral("Esci"), 120, 36), m_panel);
     imgEsci->move(kPanelWidth - 140, kPanelHeight - 56);
+    imgEsci->setKey(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
 
     m_lblMemory = new QLabel(QStringLiteral("avvio"), this);

@@ -22,6 +22,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -44,18 +45,30 @@ const Qt::Alignment kCentre = Qt::AlignCenter;
 // The receipt's fields in tab order; the Enter ring visits the payer and the
 // amount before the receiver lines.
 const QList<FieldTable<R>::Field> kFields = {
-    {"txtNumRic", &R::NumRic, 30, {660, 22, 100, 26}, kCentre, FieldInput::Text, 1, Sheet},
-    {"txtData", &R::Data, 10, {620, 66, 140, 26}, kCentre, FieldInput::Text, 2, Sheet},
-    {"txtRicevente01", &R::Ricevente01, 50, {204, 10, 330, 23}, kLeft, FieldInput::Text, 9, Sheet},
-    {"txtRicevente02", &R::Ricevente02, 50, {204, 36, 330, 23}, kLeft, FieldInput::Text, 10, Sheet},
-    {"txtRicevente03", &R::Ricevente03, 50, {204, 62, 330, 23}, kLeft, FieldInput::Text, 11, Sheet},
-    {"txtRicevente04", &R::Ricevente04, 50, {204, 88, 330, 23}, kLeft, FieldInput::Text, 12, Sheet},
-    {"txtPagatore01", &R::Pagatore01, 250, {116, 134, 612, 26}, kLeft, FieldInput::Text, 3, Sheet},
-    {"txtPagatore02", &R::Pagatore02, 250, {12, 166, 754, 26}, kLeft, FieldInput::Text, 4, Sheet},
-    {"txtCausale01", &R::Causale01, 250, {56, 280, 710, 26}, kLeft, FieldInput::Text, 5, Sheet},
-    {"txtCausale02", &R::Causale02, 250, {12, 312, 754, 26}, kLeft, FieldInput::Text, 6, Sheet},
-    {"txtImporto", &R::Importo, 8, {558, 374, 126, 34}, kRight, FieldInput::Digits, 7, Sheet},
-    {"txtCents", &R::Cents, 2, {702, 374, 58, 34}, kCentre, FieldInput::Digits, 8, Sheet},
+    {"txtNumRic", &R::NumRic, 30, {660, 22, 100, 26}, kCentre, FieldInput::Text, 1, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Ricevuta n."},
+    {"txtData", &R::Data, 10, {620, 66, 140, 26}, kCentre, FieldInput::Text, 2, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Data"},
+    {"txtRicevente01", &R::Ricevente01, 50, {204, 10, 330, 23}, kLeft, FieldInput::Text, 9, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Intestazione del beneficiario, riga 1"},
+    {"txtRicevente02", &R::Ricevente02, 50, {204, 36, 330, 23}, kLeft, FieldInput::Text, 10, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Intestazione del beneficiario, riga 2"},
+    {"txtRicevente03", &R::Ricevente03, 50, {204, 62, 330, 23}, kLeft, FieldInput::Text, 11, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Intestazione del beneficiario, riga 3"},
+    {"txtRicevente04", &R::Ricevente04, 50, {204, 88, 330, 23}, kLeft, FieldInput::Text, 12, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Intestazione del beneficiario, riga 4"},
+    {"txtPagatore01", &R::Pagatore01, 250, {116, 134, 612, 26}, kLeft, FieldInput::Text, 3, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Ricevuti da"},
+    {"txtPagatore02", &R::Pagatore02, 250, {12, 166, 754, 26}, kLeft, FieldInput::Text, 4, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Ricevuti da, riga 2"},
+    {"txtCausale01", &R::Causale01, 250, {56, 280, 710, 26}, kLeft, FieldInput::Text, 5, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Per"},
+    {"txtCausale02", &R::Causale02, 250, {12, 312, 754, 26}, kLeft, FieldInput::Text, 6, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Per, riga 2"},
+    {"txtImporto", &R::Importo, 8, {558, 374, 126, 34}, kRight, FieldInput::Digits, 7, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Totale in euro"},
+    {"txtCents", &R::Cents, 2, {702, 374, 58, 34}, kCentre, FieldInput::Digits, 8, Sheet,
+     FormKit::TextShape::AsTyped, nullptr, nullptr, "Centesimi"},
     {"txtImpLettere", &R::ImpLettere, 0, {6, 4, 614, 28}, kRight, FieldInput::Label, 0, WordsBand},
     {"txtCentLettere", &R::CentLettere, 0, {644, 4, 60, 28}, kLeft, FieldInput::Label, 0, WordsBand},
     {"txtIntero", &R::Intero, 0, {}, kLeft, FieldInput::Hidden, 0, Sheet},
@@ -116,6 +129,8 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
                                                     QColor(120, 130, 160), 24),
                                       sheet);
     cmdLogo->move(12, 10);
+    cmdLogo->setAccessibleName(QStringLiteral("Logo"));
+    cmdLogo->setKey(QKeySequence(Qt::CTRL | Qt::Key_G));
     m_hovers.append({cmdLogo, QStringLiteral("Carica il logo della Ditta del beneficiario.")});
     connect(cmdLogo, &PictureButton::clicked, this, [this] {
         FormKit::openModal(std::make_unique<TfrmLogo>(m_context, this), [](TfrmLogo &) {});
@@ -133,6 +148,8 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
                                                         QColor(200, 0, 0), 14),
                                           sheet);
     impPagatore->move(734, 134);
+    impPagatore->setAccessibleName(QStringLiteral("Importa il Pagatore"));
+    impPagatore->setKey(QKeySequence(Qt::CTRL | Qt::Key_I));
     m_hovers.append({impPagatore, QStringLiteral("Importa i dati dall'archivio dei Pagatori.")});
     connect(impPagatore, &PictureButton::clicked, this, &TfrmRicevuta::impPagatoreClick);
 
@@ -177,6 +194,7 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
     // A click on the words explains where the amount is typed.
     for (QWidget *w : {static_cast<QWidget *>(bkgLettere), words}) {
         auto *area = new PictureButton(QString(), QString(), w);
+        area->setAccessibleName(QStringLiteral("Importo in lettere"));
         area->setGeometry(w->rect());
         area->setCursor(Qt::ArrowCursor);
         connect(area, &PictureButton::clicked, this, [this] {
@@ -199,32 +217,32 @@ void TfrmRicevuta::buildToolbar()
         return [this, makeDialog] { FormKit::openModal(makeDialog(), [](auto &) {}); };
     };
     const QList<FormKit::ToolButton> buttons = {
-        {"cmdNuovo", "Nuovo", 62, "Prepara la schermata per l'emissione di una nuova ricevuta.", [this] { cmdNuovoClick(); }},
-        {"cmdDuplica", "Duplica", 70, "Prepara la schermata per l'emissione di una nuova ricevuta duplicando i dati correnti.",
+        {"cmdNuovo", "Nuovo", 62, "Ctrl+N", "Prepara la schermata per l'emissione di una nuova ricevuta.", [this] { cmdNuovoClick(); }},
+        {"cmdDuplica", "Duplica", 70, "Ctrl+D", "Prepara la schermata per l'emissione di una nuova ricevuta duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
-        {"cmdSalva", "Salva", 62, "Salva o aggiorna la ricevuta corrente.", [this] { cmdSalvaClick(); }},
-        {"cmdTrova", "Trova", 62, "Trova una ricevuta in archivio.", [this] { cmdTrovaClick(); }},
-        {"cmdAnteprima", "Anteprima", 96, "Visualizza l'anteprima di stampa della ricevuta corrente.",
+        {"cmdSalva", "Salva", 62, "Ctrl+S", "Salva o aggiorna la ricevuta corrente.", [this] { cmdSalvaClick(); }},
+        {"cmdTrova", "Trova", 62, "Ctrl+F", "Trova una ricevuta in archivio.", [this] { cmdTrovaClick(); }},
+        {"cmdAnteprima", "Anteprima", 96, "Ctrl+Shift+P", "Visualizza l'anteprima di stampa della ricevuta corrente.",
          modal([this] { return std::make_unique<TfrmAnteprimaRic>(m_context, fields(), this); })},
-        {"cmdStampa", "Stampa", 80, "Stampa la ricevuta corrente.",
+        {"cmdStampa", "Stampa", 80, "Ctrl+P", "Stampa la ricevuta corrente.",
          modal([this] { return std::make_unique<TfrmStampaRic>(m_context, fields(), this); })},
-        {"cmdPrimo", "|<", 34, "Visualizza la prima ricevuta in archivio.", [this] { cmdPrimoClick(); }},
-        {"cmdIndietro", "<", 34, "Visualizza la ricevuta precedente in archivio.", [this] { cmdIndietroClick(); }},
-        {"lblPosizione", nullptr, 50, nullptr, {}, &m_lblPosizione},
-        {"cmdAvanti", ">", 34, "Visualizza la ricevuta successiva in archivio.", [this] { cmdAvantiClick(); }},
-        {"cmdUltimo", ">|", 34, "Visualizza l'ultima ricevuta in archivio.", [this] { cmdUltimoClick(); }},
-        {"cmdEsporta", "Esporta", 74, "Esporta l'archivio corrente in un foglio di lavoro di Microsoft Excel.",
+        {"cmdPrimo", "|<", 34, "Ctrl+Home", "Visualizza la prima ricevuta in archivio.", [this] { cmdPrimoClick(); }},
+        {"cmdIndietro", "<", 34, "PgUp", "Visualizza la ricevuta precedente in archivio.", [this] { cmdIndietroClick(); }},
+        {"lblPosizione", nullptr, 50, nullptr, nullptr, {}, &m_lblPosizione},
+        {"cmdAvanti", ">", 34, "PgDown", "Visualizza la ricevuta successiva in archivio.", [this] { cmdAvantiClick(); }},
+        {"cmdUltimo", ">|", 34, "Ctrl+End", "Visualizza l'ultima ricevuta in archivio.", [this] { cmdUltimoClick(); }},
+        {"cmdEsporta", "Esporta", 74, "Ctrl+E", "Esporta l'archivio corrente in un foglio di lavoro di Microsoft Excel.",
          modal([this] { return std::make_unique<TfrmExpRic>(m_context, archivePath(), this); })},
-        {"cmdNumerazione", "N", 34, "Imposta il numero iniziale per la numerazione automatica delle ricevute.",
+        {"cmdNumerazione", "N", 34, "Ctrl+M", "Imposta il numero iniziale per la numerazione automatica delle ricevute.",
          [this] {
              FormKit::openModal(std::make_unique<TfrmNumerazione>(m_context, this), [](TfrmNumerazione &numbering) {
                  numbering.lblMemory()->setText(QStringLiteral("ricevute"));
                  numbering.setWindowTitle(QStringLiteral(" Impostazione inizio numerazione ricevute"));
              });
          }},
-        {"cmdGuida", "?", 34, "Visualizza la guida in linea sensibile al contesto.",
+        {"cmdGuida", "?", 34, "F1", "Visualizza la guida in linea sensibile al contesto.",
          [this] { ShowHelp(m_context, this, ReceiptTexts::kHelpTitle, HelpText()); }},
-        {"cmdEsci", "Esci", 56, "Esci da questo ambiente di lavoro.", [this] { close(); }},
+        {"cmdEsci", "Esci", 56, "Ctrl+Q", "Esci da questo ambiente di lavoro.", [this] { close(); }},
     };
     auto *toolbar = FormKit::addBox(m_panel, "shpPulsanti", QRect(8, 14, kPanelWidth - 16, 56), Qt::white);
     m_hoverBackground.append(toolbar);

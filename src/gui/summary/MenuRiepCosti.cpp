@@ -55,6 +55,7 @@ QLineEdit *addField(QWidget *parent, const char *name, const char *captionName, 
     addText(parent, captionName, caption, QRect(place.left(), place.top() - 22, place.width(), 20));
     auto *field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
+    field->setAccessibleName(caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption);
     field->setGeometry(place);
     FormKit::addFocusFrame(field, QStringLiteral("eff") + QLatin1String(name + 3));
     return field;

@@ -12,6 +12,7 @@
 #include "gui/summary/SummaryTexts.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -72,6 +73,8 @@ TfrmRiepCosti::TfrmRiepCosti(const AppContext &context, QWidget *parent)
     auto *imgGuida = new PictureButton(QStringLiteral("imgGuida"), Artwork::icon(Artwork::Icon::Question, 29, 28),
                                        panel);
     imgGuida->move(20 + inner - 29, 80);
+    imgGuida->setAccessibleName(QStringLiteral("Guida"));
+    imgGuida->setKey(QKeySequence(Qt::Key_F1));
     connect(imgGuida, &PictureButton::clicked, this,
             [this] { ShowHelp(m_context, this, SummaryTexts::kHelpTitle, HelpText()); });
 

@@ -121,6 +121,9 @@ private slots:
         QFETCH(qsizetype, recordSize);
         QFETCH(bool, inMemory);
         QFETCH(int, kills);
+        // The sanitizer run checks memory, not luck: it kills fewer times.
+        if (const int fewer = qEnvironmentVariableIntValue("QUORVANE_CRASH_KILLS"); fewer > 0)
+            kills = qMin(kills, fewer);
         std::unique_ptr<QTemporaryDir> dir;
         if (inMemory) {
             if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
