@@ -45,6 +45,33 @@ void listOf1000Lines(benchmark::State &state)
 }
 BENCHMARK(listOf1000Lines)->Unit(benchmark::kMillisecond);
 
+// Preparing the pages of long lists: each sheet takes its lines from where
+// the previous one stopped, so the cost of a line stays the same however
+// long the list. s_per_line compares the sizes in the same run.
+void prepareLongList(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    Report report = load(QStringLiteral(":/layouts/list.json"));
+    ReportObject &memo = report.Find(QStringLiteral("txtRiepilogo"));
+    memo.ClearLines();
+    for (int i = 1; i <= lines; ++i)
+        memo.AddLine(QStringLiteral("%1  ROSSI MARIO                VIA ROMA 1          00100 ROMA (RM)  06 1234567")
+                         .arg(i, 6));
+    memo.SetHeight(lines * 12.822);
+    report.FindBand(QStringLiteral("MasterData")).SetHeight(lines * 12.822 + 10);
+    QString error;
+    for (auto _ : state) {
+        if (!report.Prepare(&error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    state.counters["pages"] = double(report.preparedPages().size());
+    state.counters["s_per_line"] =
+        benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(prepareLongList)->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
 void receipt(benchmark::State &state)
 {
     Report report = load(QStringLiteral(":/layouts/receipt.json"));

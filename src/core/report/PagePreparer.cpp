@@ -6,6 +6,8 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,22 @@ struct LaidText
     std::vector<TextLine> lines;
     double firstLineTop = 0; // from the top of the box, after vertical alignment
 };
+
+// The lines of a laid text in a box whose top is boxTop that may start
+// between from and to, or cross them: those a line's height around them.
+// With fromTheStart, every line from the first, as lines above the box's
+// top count from there.
+std::pair<size_t, size_t> linesAround(const LaidText &laid, double boxTop, double from, double to, bool fromTheStart)
+{
+    const auto count = double(laid.lines.size());
+    if (laid.lineHeight <= 0)
+        return {0, laid.lines.size()};
+    const double base = boxTop + laid.firstLineTop;
+    const double first = fromTheStart ? 0 : std::floor((from - base) / laid.lineHeight) - 1;
+    const double last = std::ceil((to - base) / laid.lineHeight) + 2;
+    return {size_t(qBound(0.0, first, count)), size_t(qBound(0.0, last, count))};
+}
+
 
 std::vector<QString> wrap(const QRawFont &font, const QString &line, double width)
 {
@@ -243,7 +261,10 @@ void PagePreparer::emitSlice(const Block &block, double from, double to, double 
             if (object.fill.isValid())
                 items.push_back(PreparedBox{visible, object.fill, QColor()});
             const LaidText &laid = entry.text;
-            for (size_t i = 0; i < laid.lines.size(); ++i) {
+            // Only the lines near the slice can start in it: a long list
+            // costs each sheet its own lines, not the whole list again.
+            const auto [first, last] = linesAround(laid, entry.rect.top(), from, to, starts(entry.rect.top()));
+            for (size_t i = first; i < last; ++i) {
                 const double top = entry.rect.top() + laid.firstLineTop + i * laid.lineHeight;
                 if (!starts(qMax(top, entry.rect.top())) || top >= entry.rect.bottom())
                     continue;
@@ -313,7 +334,8 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
             for (const Block::Entry &entry : block.entries) {
                 if (entry.object->kind == ReportObject::Kind::Text) {
                     const LaidText &laid = entry.text;
-                    for (size_t i = 0; i < laid.lines.size(); ++i) {
+                    const auto [first, last] = linesAround(laid, entry.rect.top(), to, to, false);
+                    for (size_t i = first; i < last; ++i) {
                         const double top = entry.rect.top() + laid.firstLineTop + i * laid.lineHeight;
                         if (top >= from && top < to && top + laid.lineHeight > to) {
                             to = top;
