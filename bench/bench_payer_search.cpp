@@ -152,7 +152,12 @@ void showEveryCard(benchmark::State &state)
                 shown.host.grab();
             });
         },
-        [&] { scanning += secondsOf([&] { search(payers, none); }); },
+        // Both sides time the same steps: the found cards are freed after
+        // the timer, as the shown lines are freed after theirs.
+        [&] {
+            PayerSearch::Result kept;
+            scanning += secondsOf([&] { kept = search(payers, none); });
+        },
         [&] {
             if (shown.lines->rowCount() != state.range(0) || shown.view->indexAt(QPoint(2, 2)).row() != 0) {
                 state.SkipWithError("the list does not show every card from the first");

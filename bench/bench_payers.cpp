@@ -7,6 +7,7 @@
 // The card sheet as PDF is timed against LibreOffice turning a one-page
 // sheet of the same card into PDF. Peak memory is the ru_maxrss of a child
 // that goes through the card operations once, reported as peak_MiB.
+#include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 
 #include "core/archive/ArchiveFiles.h"
@@ -34,28 +35,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 
-extern char **environ;
 
 namespace {
 
 constexpr int kSmall = 10;
 constexpr int kLarge = 100000;
-
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 qint64 middle(qint64 cards)
 {
@@ -442,28 +432,12 @@ BENCHMARK_CAPTURE(cardPdf, ExportPayerCardPdf, true)->UseManualTime()->Unit(benc
 
 // Runs this program again as a child over the folder and returns its peak
 // resident memory in MiB.
-double childPeakMiB(const QString &folder)
-{
-    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    const QByteArray path = QFile::encodeName(folder);
-    char *argv[] = {const_cast<char *>(self.constData()), const_cast<char *>("--child"),
-                    const_cast<char *>(path.constData()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
-        qFatal("cannot start the child: %s", std::strerror(errno));
-    int status = 0;
-    struct rusage usage;
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("the child over %s failed", path.constData());
-    return usage.ru_maxrss / 1024.0;
-}
-
 void peakMemory(benchmark::State &state)
 {
     const QString folder = folderOf(int(state.range(0)));
     double peak = 0;
     for (auto _ : state)
-        peak = qMax(peak, childPeakMiB(folder));
+        peak = qMax(peak, childPeakMiB("editor", folder));
     state.counters["peak_MiB"] = peak;
     state.counters["file_MiB"] = QFileInfo(PayerFilePath(folder)).size() / 1048576.0;
 }
@@ -507,17 +481,13 @@ int child(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
-        return child(QString::fromLocal8Bit(argv[2]));
-    answerBoxes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    programs().clear();
-    Messages::setHook({});
-    workDir().remove();
-    return 0;
+    // The child reports its own peak (VmHWM): the ru_maxrss of a spawned
+    // child carries the parent's, which made 10 and 100,000 cards look alike.
+    return runBenchmarks(
+        argc, argv, [](const QString &, const QString &folder) { return child(folder) == 0; }, [] { answerBoxes(); },
+        [] {
+            programs().clear();
+            Messages::setHook({});
+            workDir().remove();
+        });
 }

@@ -189,7 +189,12 @@ void showLines(benchmark::State &state, Kind kind)
                 shown.host.grab();
             });
         },
-        [&] { scanning += secondsOf([&] { scan(kind, archive); }); },
+        // Both sides time the same steps: the scanned lines are freed after
+        // the timer, as the shown ones are freed after theirs.
+        [&] {
+            decltype(scan(kind, archive)) kept;
+            scanning += secondsOf([&] { kept = scan(kind, archive); });
+        },
         [&] {
             if (shown.lines->rowCount() != expected
                 || (expected > 0 && shown.view->indexAt(QPoint(2, 2)).row() != 0)) {

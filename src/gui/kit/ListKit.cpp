@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 static void initKitResources()
 {
@@ -90,12 +92,87 @@ bool before(const QString &a, const QString &b)
     return a.size() < b.size();
 }
 
+// before() as a three-way comparison, from character from on (the
+// characters before it known equal).
+int compareFrom(const QString &a, const QString &b, qsizetype from)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = from; i < n; ++i) {
+        const QChar x = a.at(i);
+        const QChar y = b.at(i);
+        if (x == y)
+            continue;
+        if (x.isSurrogate() || y.isSurrogate())
+            return QStringView(a).mid(i).compare(QStringView(b).mid(i), Qt::CaseInsensitive);
+        const char16_t fx = x.toCaseFolded().unicode();
+        const char16_t fy = y.toCaseFolded().unicode();
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// A line's first 32 characters, folded and packed, so that most pairs
+// of lines compare as numbers without reaching into their strings.
+constexpr qsizetype kKeyCharacters = 32;
+
+struct SortKey
+{
+    std::array<quint64, kKeyCharacters / 4> parts{};
+    qsizetype index = 0;
+};
+
+// The lines in alphabetical order (as before() orders them), those that
+// compare equal in the order given: first by their keys, in memory that
+// fits the caches, then each run of equal keys by the rest of its lines.
+void sortLines(QList<ResultLines::Line> &lines)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SortKey key;
+        key.index = i;
+        const QString &text = lines.at(i).text;
+        const qsizetype n = qMin(text.size(), kKeyCharacters);
+        for (qsizetype c = 0; c < n; ++c) {
+            const QChar ch = text.at(c);
+            // A character beyond the basic plane folds with its pair: such
+            // lists take the plain way.
+            if (ch.isSurrogate() || ch.isNull()) {
+                std::stable_sort(lines.begin(), lines.end(),
+                                 [](const ResultLines::Line &a, const ResultLines::Line &b) { return before(a.text, b.text); });
+                return;
+            }
+            key.parts[size_t(c / 4)] |= quint64(ch.toCaseFolded().unicode()) << (16 * (3 - c % 4));
+        }
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey &a, const SortKey &b) {
+        return a.parts != b.parts ? a.parts < b.parts : a.index < b.index;
+    });
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end = std::find_if(run, keys.end(), [&run](const SortKey &k) { return k.parts != run->parts; });
+        if (end - run > 1) {
+            std::sort(run, end, [&lines](const SortKey &a, const SortKey &b) {
+                const int c = compareFrom(lines.at(a.index).text, lines.at(b.index).text, kKeyCharacters);
+                return c != 0 ? c < 0 : a.index < b.index;
+            });
+        }
+        run = end;
+    }
+    QList<ResultLines::Line> sorted;
+    sorted.reserve(lines.size());
+    for (const SortKey &key : keys)
+        sorted.append(std::move(lines[key.index]));
+    lines = std::move(sorted);
+}
+
 } // namespace
 
 void ResultLines::setLines(QList<Line> lines, bool sorted)
 {
     if (sorted)
-        std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return before(a.text, b.text); });
+        sortLines(lines);
     qsizetype most = -1;
     m_widest = -1;
     for (qsizetype row = 0; row < lines.size(); ++row) {
