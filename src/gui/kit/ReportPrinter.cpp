@@ -4,10 +4,12 @@
 #include "core/report/Report.h"
 #include "core/report/ReportModel.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace {
 
@@ -64,10 +66,10 @@ bool Print(const Report &report, QWidget *parent, QString *error, const QString 
     }
     if (!accepted)
         return false;
-    return PrintTo(printer, pages, error);
+    return PrintTo(printer, pages, error, parent);
 }
 
-bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error)
+bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error, QWidget *parent)
 {
     const auto fail = [&](const QString &message) {
         if (error)
@@ -98,9 +100,29 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
         return fail(QStringLiteral("Impossibile avviare la stampa su %1.").arg(printer.printerName().isEmpty()
                                                                           ? printer.outputFileName()
                                                                           : printer.printerName()));
+    // Shown only once the print has lasted half a second.
+    const int sheets = copies * (last - first + 1);
+    QProgressDialog progress(QStringLiteral("Stampa in corso..."), QStringLiteral("Annulla"), 0, sheets, parent);
+    progress.setObjectName(QStringLiteral("frmStampaInCorso"));
+    progress.setWindowTitle(QStringLiteral("Stampa"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    int printed = 0;
     bool firstSheet = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int number = first; number <= last; ++number) {
+            progress.setLabelText(QStringLiteral("Stampa in corso: pagina %1 di %2.").arg(printed + 1).arg(sheets));
+            progress.setValue(printed++);
+            if (progress.wasCanceled()) {
+                // Nothing half made stays: the job is withdrawn, a file removed.
+                printer.abort();
+                painter.end();
+                if (!printer.outputFileName().isEmpty())
+                    QFile::remove(printer.outputFileName());
+                return fail(kPrintCancelled);
+            }
             const PreparedPage &page = pages[number - 1];
             if (!firstSheet) {
                 printer.setPageLayout(pageLayout(page));

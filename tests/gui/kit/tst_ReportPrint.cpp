@@ -1,10 +1,16 @@
 #include "gui/kit/ReportPrinter.h"
 #include "support/report/ReportFixtures.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace ReportFixtures;
 
@@ -19,6 +25,8 @@ private slots:
     void printsToAPrinterWithoutADialog();
     void dialogDecides_data();
     void dialogDecides();
+    void longPrintShowsProgressAndStops_data();
+    void longPrintShowsProgressAndStops();
 
 private:
     QTemporaryDir m_dir;
@@ -132,4 +140,57 @@ void TestReportPrint::dialogDecides()
 }
 
 QTEST_MAIN(TestReportPrint)
+
+void TestReportPrint::longPrintShowsProgressAndStops_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("printed whole") << false;
+    QTest::newRow("Annulla pressed") << true;
+}
+
+// A print that lasts longer than half a second shows its progress; Annulla
+// stops it and leaves no half-made file, and without it every page is made.
+void TestReportPrint::longPrintShowsProgressAndStops()
+{
+    QFETCH(bool, cancel);
+    Report report = ReportFixtures::list(40000);
+    QVERIFY(report.Prepare());
+    const int pages = int(report.preparedPages().size());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = m_dir.filePath(QTest::currentDataTag() + QString(".pdf"));
+    printer.setOutputFileName(path);
+
+    QString shown;
+    std::function<void()> watch = [&] {
+        QWidget *progress = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmStampaInCorso") && w->isVisible())
+                progress = w;
+        }
+        if (!progress) {
+            QTimer::singleShot(20, watch);
+            return;
+        }
+        shown = progress->findChild<QLabel *>()->text();
+        if (cancel) {
+            auto *annulla = progress->findChild<QPushButton *>();
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        }
+    };
+    QTimer::singleShot(0, watch);
+    QString error;
+    const bool printed = ReportPrinter::PrintTo(printer, report.preparedPages(), &error);
+    QVERIFY2(shown.startsWith(QStringLiteral("Stampa in corso: pagina ")), qPrintable(shown));
+    QVERIFY(shown.endsWith(QStringLiteral(" di %1.").arg(pages)));
+    if (cancel) {
+        QVERIFY(!printed);
+        QCOMPARE(error, ReportPrinter::kPrintCancelled);
+        QVERIFY(!QFile::exists(path));
+    } else {
+        QVERIFY2(printed, qPrintable(error));
+        QCOMPARE(pageCount(path), pages);
+    }
+}
+
 #include "tst_ReportPrint.moc"
