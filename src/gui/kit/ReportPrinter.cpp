@@ -71,6 +71,8 @@ bool Print(const Report &report, QWidget *parent, QString *error, const QString 
 
 bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error, QWidget *parent)
 {
+    if (error)
+        error->clear();
     const auto fail = [&](const QString &message) {
         if (error)
             *error = message;
@@ -121,7 +123,8 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
                 painter.end();
                 if (!printer.outputFileName().isEmpty())
                     QFile::remove(printer.outputFileName());
-                return fail(kPrintCancelled);
+                // The user's own choice: nothing to tell.
+                return false;
             }
             const PreparedPage &page = pages[number - 1];
             if (!firstSheet) {

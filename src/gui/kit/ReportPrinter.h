@@ -22,11 +22,10 @@ bool Print(const Report &report, QWidget *parent, QString *error = nullptr, cons
 // Prints the pages in the printer's page range and copy count, without a
 // dialog. A print that lasts more than half a second shows its progress
 // over parent, with an Annulla that stops it: the job is withdrawn (a file
-// being printed to is removed) and error says the print was cancelled.
+// being printed to is removed) and, as for a cancelled dialog, false comes
+// back with error left empty.
 bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error = nullptr,
              QWidget *parent = nullptr);
-
-inline const QString kPrintCancelled = QStringLiteral("La stampa è stata annullata: non è stata stampata alcuna pagina.");
 
 // Replaces the print dialog, so that a test answers it: return true to print.
 void setDialogHook(std::function<bool(QPrinter &printer)> hook);

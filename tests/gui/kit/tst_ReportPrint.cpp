@@ -185,7 +185,8 @@ void TestReportPrint::longPrintShowsProgressAndStops()
     QVERIFY(shown.endsWith(QStringLiteral(" di %1.").arg(pages)));
     if (cancel) {
         QVERIFY(!printed);
-        QCOMPARE(error, ReportPrinter::kPrintCancelled);
+        // Stopped by the user, as a cancelled dialog is: nothing to tell.
+        QCOMPARE(error, QString());
         QVERIFY(!QFile::exists(path));
     } else {
         QVERIFY2(printed, qPrintable(error));
