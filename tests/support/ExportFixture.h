@@ -5,7 +5,9 @@
 #include "support/UserActions.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -120,6 +122,56 @@ inline void typeInto(QTableView *grid, int row, int column, const QString &typed
 inline void click(QWidget &window, const char *name)
 {
     UserActions::click(&window, name);
+}
+
+// The pointer over each picture shows what it does on the status line, and
+// over the background nothing.
+inline void checkHoverTexts(QWidget &window)
+{
+    auto *panInfo = window.findChild<QLabel *>(QStringLiteral("panInfo"));
+    const auto over = [&](const char *name) {
+        UserActions::pointAt(UserActions::find(&window, name));
+        return panInfo->text();
+    };
+    // A window system delivers the pointer's moves a moment later.
+    QTRY_COMPARE(over("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    QTRY_COMPARE(over("grdRecords"), QString());
+    QTRY_COMPARE(over("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    QTRY_COMPARE(over("shpSfondo"), QString());
+    QTRY_COMPARE(over("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+    QTRY_COMPARE(over("shpInfo"), QString());
+}
+
+// Guida shows the help window with this title and its first paragraph,
+// then the steps both export windows share.
+inline void checkHelp(QWidget &window, const QString &title, const QString &firstParagraph)
+{
+    QString shownTitle;
+    QString shownText;
+    UserActions::onNextModal([&](QWidget *help) {
+        if (help->objectName() != QLatin1String("frmGuida"))
+            return;
+        shownTitle = help->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
+        shownText = help->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
+    });
+    click(window, "cmdGuida");
+    QCOMPARE(shownTitle, title);
+    // The help window shows each "\r\n" as one line break.
+    QCOMPARE(shownText,
+             firstParagraph
+                 + QStringLiteral(
+                     "\n\nDopo aver aperto la finestra contenente la griglia dei dati, "
+                     "bisogna fare clic sull'icona di Excel. Questa operazione crea in tempo reale un file in "
+                     "formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
+                     "rispondendo affermativamente al messaggio di domanda che appare.\n\nA questo punto è "
+                     "sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi."));
+}
+
+// Esci closes the window.
+inline void checkExit(QWidget &window)
+{
+    click(window, "cmdEsci");
+    QVERIFY(!window.isVisible());
 }
 
 } // namespace ExportFixture

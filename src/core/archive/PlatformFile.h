@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/WholeFile.h"
+
 #include <QtGlobal>
 
 class QFile;
@@ -22,7 +24,7 @@ bool lockExclusive(QFile &file, QString *error);
 bool lockShared(QFile &file, QString *error);
 void unlock(QFile &file);
 
-constexpr int lockDeadlineMs = 5000;
+constexpr int lockDeadlineMs = kLockDeadlineMs;
 
 // Told while a lock is waited for, so that a window can show the wait and
 // keep painting: Begins once the first attempt fails, GoesOn between

@@ -3,6 +3,7 @@
 #include "core/archive/PlatformFile.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <utility>
@@ -207,6 +208,8 @@ bool RecordFile::Overwrite(qint64 number, QByteArrayView record)
         const QString error = m_error;
         if (writeBytes(what, offset, old))
             endJournal(what);
+        else
+            m_journal.close(); // live: the next open puts the old record back
         m_error = error;
         return false;
     }
@@ -234,6 +237,8 @@ bool RecordFile::Append(QByteArrayView record, qint64 *number)
         const QString error = m_error;
         if (m_file.resize(count * m_recordSize))
             endJournal(what);
+        else
+            m_journal.close(); // live: the next open cuts the file back
         m_error = error;
         return false;
     }
@@ -353,13 +358,16 @@ bool RecordFile::beginJournal(const QString &what, qint64 offset, qint64 restore
     return true;
 }
 
-bool RecordFile::endJournal(const QString &what)
+bool RecordFile::endJournal(const QString &what, bool sync)
 {
-    // Marked spent in place, without a sync: should the mark be lost, the
-    // record is found whole and the journal is not used.
+    // Marked spent in place, without a sync after a write: should the mark
+    // be lost, the record is found whole and the journal is not used.
     static const char spent[sizeof kJournalMagic] = {};
-    const bool marked = m_journal.seek(0) && m_journal.write(spent, sizeof spent) == qint64(sizeof spent);
-    const QString why = m_journal.errorString();
+    QString why;
+    const bool marked = m_journal.seek(0) && m_journal.write(spent, sizeof spent) == qint64(sizeof spent)
+                        && (!sync || PlatformFile::syncToDisk(m_journal, &why));
+    if (why.isEmpty())
+        why = m_journal.errorString();
     m_journal.close();
     return marked || fail(what, QStringLiteral("the journal cannot be written: %1").arg(why));
 }
@@ -383,12 +391,12 @@ bool RecordFile::rollBack()
     m_journal.setFileName(journalPath(m_path));
     if (!m_journal.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return !m_journal.exists() || fail(what, m_journal.errorString());
+    // Left live when putting the old record back fails: the next open tries again.
+    const auto closeJournal = qScopeGuard([this] { m_journal.close(); });
     const QByteArray bytes = m_journal.readAll();
     Journal journal;
-    if (!decodeJournal(bytes, m_recordSize, &journal)) {
-        m_journal.close();
+    if (!decodeJournal(bytes, m_recordSize, &journal))
         return true;
-    }
     // The record written whole stays: the write finished, only its mark was lost.
     QByteArray written(m_recordSize, Qt::Uninitialized);
     const bool finished = readAt(journal.offset, written.data(), m_recordSize) == m_recordSize
@@ -405,12 +413,8 @@ bool RecordFile::rollBack()
         if (!PlatformFile::syncToDisk(m_file, &reason))
             return fail(what, reason);
     }
-    if (!endJournal(what))
-        return false;
     // Spent on the disk before anyone writes again.
-    QFile spent(journalPath(m_path));
-    QString reason;
-    return !spent.open(QIODevice::ReadWrite) || PlatformFile::syncToDisk(spent, &reason) || fail(what, reason);
+    return endJournal(what, true);
 }
 
 // Reads until size bytes or the end of the file; -1 on error.

@@ -80,7 +80,7 @@ private:
     // no bytes).
     bool beginJournal(const QString &what, qint64 offset, qint64 restoreSize, QByteArrayView old,
                       QByteArrayView record);
-    bool endJournal(const QString &what);
+    bool endJournal(const QString &what, bool sync = false);
     // Whether a write left a journal it did not mark spent.
     bool journalIsLive() const;
     // Undoes the write a crash left unfinished, if any.

@@ -330,7 +330,9 @@ bool WholeFileWriter::Commit(QString *reason)
 int RemoveTemporaryLeftovers(const QString &folder)
 {
     int removed = 0;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Only our own names: a folder of thousands of attachments is not listed whole.
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + kTemporarySuffix},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!IsWholeFileTemporary(name))
             continue;
@@ -368,7 +370,7 @@ FolderLock::FolderLock(const QString &filePath)
         m_locked = true;
         return;
     }
-    for (int waited = 0; waited < 5000; waited += 10) {
+    for (int waited = 0; waited < kLockDeadlineMs; waited += 10) {
         if (retryOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) == 0 || errno == ENOLCK
             || errno == EOPNOTSUPP) {
             m_locked = true;
@@ -391,7 +393,9 @@ FolderLock::~FolderLock()
 int RemoveTemporaryLeftovers(const QString &folder)
 {
     int removed = 0;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Only our own names: a folder of thousands of attachments is not listed whole.
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + kTemporarySuffix},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (IsWholeFileTemporary(name) && QFile::remove(QDir(folder).filePath(name)))
             ++removed;

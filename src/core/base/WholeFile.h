@@ -58,6 +58,9 @@ bool IsWholeFileTemporary(const QString &name);
 // copy of the program is writing now. Returns how many went.
 int RemoveTemporaryLeftovers(const QString &folder);
 
+// How long any wait for another copy of the program's lock lasts.
+constexpr int kLockDeadlineMs = 5000;
+
 // Holds, for its life, the lock that makes a read, edit and write of one
 // small file a single step among copies of the program: it locks the
 // file's folder, waiting at most a few seconds. Where the file system has

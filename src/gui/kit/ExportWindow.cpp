@@ -3,6 +3,7 @@
 #include "core/archive/RecordGridModel.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/kit/Guida.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
@@ -27,6 +28,8 @@ ExportWindow::ExportWindow(const AppContext &context, const ExportLook &look, Re
     , m_context(context)
     , m_records(grid)
     , m_fileName(look.fileName)
+    , m_helpTitle(look.helpTitle)
+    , m_helpText(look.helpText)
 {
     m_records->setParent(this);
     setObjectName(QLatin1String(look.objectName));
@@ -92,7 +95,7 @@ ExportWindow::ExportWindow(const AppContext &context, const ExportLook &look, Re
     m_panInfo->setStyleSheet(QStringLiteral("color: white;"));
 
     connect(cmdEsporta, &PictureButton::clicked, this, &ExportWindow::cmdEsportaClick);
-    connect(cmdGuida, &PictureButton::clicked, this, [this] { cmdGuidaClick(); });
+    connect(cmdGuida, &PictureButton::clicked, this, [this] { ShowHelp(m_context, this, m_helpTitle, m_helpText); });
     connect(cmdEsci, &PictureButton::clicked, this, &QWidget::close);
 
     for (QWidget *background : {static_cast<QWidget *>(this), shpSfondo, shpInfo,

@@ -33,6 +33,8 @@ struct ExportLook
     int infoPointSize; // 0 keeps the window's font
     QString fileName;  // the spreadsheet, in the program folder
     QList<int> columnWidths;
+    QString helpTitle; // what Guida shows
+    QString helpText;
 };
 
 // A grid over a record file, read as it scrolls, whose cells can be edited
@@ -53,7 +55,6 @@ protected:
     virtual GridExport::Outcome write(const QString &path) = 0;
     // The question after the file is written.
     virtual QString exportDone() const;
-    virtual void cmdGuidaClick() = 0;
 
     AppContext m_context;
     RecordGridModel *m_records;
@@ -64,6 +65,8 @@ private:
     void cmdEsportaClick();
 
     QString m_fileName;
+    QString m_helpTitle;
+    QString m_helpText;
 };
 
 // What both export windows' help says after its first paragraph.

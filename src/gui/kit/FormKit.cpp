@@ -3,6 +3,7 @@
 #include "core/archive/PlatformFile.h"
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
+#include "gui/kit/FieldTable.h"
 #include "gui/kit/PictureButton.h"
 
 #include <QAbstractButton>
@@ -137,13 +138,6 @@ void pasteDigits(QLineEdit *field, const QString &pasted, const std::function<vo
         tell(FormKit::kPasteSeparatorsDropped);
 }
 
-QLineEdit *lineOf(QWidget *w)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->lineEdit();
-    return qobject_cast<QLineEdit *>(w);
-}
-
 // The hover text a status line shows, while it shows one.
 constexpr char kHoverShown[] = "quorvaneHoverShown";
 
@@ -216,7 +210,7 @@ void enterField(QWidget *field)
     // Coming in as Tab does selects a field's text, so what is typed next
     // replaces it instead of joining it.
     field->setFocus(Qt::TabFocusReason);
-    if (QLineEdit *line = lineOf(field))
+    if (QLineEdit *line = FieldTableBase::lineOf(field))
         line->selectAll();
 }
 
@@ -461,12 +455,11 @@ QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons, Qt
                 *b.label = label;
             continue;
         }
-        auto *button = new PictureButton(QLatin1String(b.name),
-                                         Artwork::workAreaButton(QString::fromUtf8(b.caption), b.width, buttonHeight),
+        const QString caption = QString::fromUtf8(b.caption);
+        auto *button = new PictureButton(QLatin1String(b.name), Artwork::workAreaButton(caption, b.width, buttonHeight),
                                          box);
         button->move(place.topLeft());
         // Named by its caption, or by what it does when its caption is a sign ("|<", "?").
-        const QString caption = QString::fromUtf8(b.caption);
         const bool worded = std::any_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetter(); })
                             && caption.size() > 1;
         button->setAccessibleName(worded || !b.hover ? caption : QString::fromUtf8(b.hover));

@@ -72,28 +72,10 @@ public:
     }
 };
 
-// Alphabetical order without regard to case. Lines of one payer share long
-// equal beginnings, so equal characters are passed over before any folding.
-bool before(const QString &a, const QString &b)
-{
-    const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar x = a.at(i);
-        const QChar y = b.at(i);
-        if (x == y)
-            continue;
-        if (x.isSurrogate() || y.isSurrogate())
-            return QStringView(a).mid(i).compare(QStringView(b).mid(i), Qt::CaseInsensitive) < 0;
-        const char16_t fx = x.toCaseFolded().unicode();
-        const char16_t fy = y.toCaseFolded().unicode();
-        if (fx != fy)
-            return fx < fy;
-    }
-    return a.size() < b.size();
-}
-
-// before() as a three-way comparison, from character from on (the
-// characters before it known equal).
+// Alphabetical order without regard to case, as a three-way comparison
+// from character from on (the characters before it known equal). Lines of
+// one payer share long equal beginnings, so equal characters are passed
+// over before any folding.
 int compareFrom(const QString &a, const QString &b, qsizetype from)
 {
     const qsizetype n = qMin(a.size(), b.size());
@@ -110,6 +92,11 @@ int compareFrom(const QString &a, const QString &b, qsizetype from)
             return fx < fy ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool before(const QString &a, const QString &b)
+{
+    return compareFrom(a, b, 0) < 0;
 }
 
 // A line's first 32 characters, folded and packed, so that most pairs

@@ -3,7 +3,6 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/payers/PayerExport.h"
 #include "core/payers/PayerGridModel.h"
-#include "gui/kit/Guida.h"
 #include "gui/kit/Messages.h"
 
 namespace {
@@ -49,7 +48,9 @@ ExportLook look()
             QRect(8, 498, 821, 32),
             12,
             QStringLiteral("Pagatori.xls"),
-            widths};
+            widths,
+            TfrmExpClienti::HelpTitle(),
+            TfrmExpClienti::HelpText()};
 }
 
 } // namespace
@@ -115,11 +116,6 @@ QString TfrmExpClienti::exportDone() const
 {
     return grid()->loaded() == PayerExport::Loaded::PartialRecord ? partialExportDone(grid()->recordCount())
                                                                   : ExportWindow::exportDone();
-}
-
-void TfrmExpClienti::cmdGuidaClick()
-{
-    ShowHelp(m_context, this, HelpTitle(), HelpText());
 }
 
 QString TfrmExpClienti::HelpTitle()

@@ -22,7 +22,6 @@ private:
     QString refusal() const override;
     GridExport::Outcome write(const QString &path) override;
     QString exportDone() const override;
-    void cmdGuidaClick() override;
     void reportLoad();
     void reportReadFailure();
 

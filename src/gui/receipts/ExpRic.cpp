@@ -2,7 +2,6 @@
 
 #include "core/receipts/ReceiptExport.h"
 #include "core/receipts/ReceiptGridModel.h"
-#include "gui/kit/Guida.h"
 
 namespace {
 
@@ -26,7 +25,9 @@ ExportLook look()
             QRect(0, 530, 862, 30),
             0,
             QStringLiteral("Ricevute.xls"),
-            widths};
+            widths,
+            TfrmExpRic::HelpTitle(),
+            TfrmExpRic::HelpText()};
 }
 
 } // namespace
@@ -51,11 +52,6 @@ GridExport::Outcome TfrmExpRic::write(const QString &path)
 {
     // Whatever went wrong, the user is told the file could not be made.
     return ExportReceipts(path, *grid()) ? GridExport::Outcome::Written : GridExport::Outcome::SheetFailed;
-}
-
-void TfrmExpRic::cmdGuidaClick()
-{
-    ShowHelp(m_context, this, HelpTitle(), HelpText());
 }
 
 QString TfrmExpRic::HelpTitle()

@@ -21,7 +21,6 @@ public:
 private:
     void FormShow() override;
     GridExport::Outcome write(const QString &path) override;
-    void cmdGuidaClick() override;
 
     ReceiptGridModel *grid() const;
 

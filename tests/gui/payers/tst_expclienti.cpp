@@ -672,48 +672,23 @@ private slots:
     void hoverTextsFollowThePointer()
     {
         auto window = openWindow();
-        auto *panInfo = window->findChild<QLabel *>(QStringLiteral("panInfo"));
-        const auto over = [&](const char *name) {
-            UserActions::pointAt(UserActions::find(window.get(), name));
-            return panInfo->text();
-        };
-        // A window system delivers the pointer's moves a moment later.
-        QTRY_COMPARE(over("cmdEsporta"), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-        QTRY_COMPARE(over("grdRecords"), QString());
-        QTRY_COMPARE(over("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-        QTRY_COMPARE(over("shpSfondo"), QString());
-        QTRY_COMPARE(over("cmdEsci"), QStringLiteral("Esci da questo ambiente di lavoro."));
-        QTRY_COMPARE(over("shpInfo"), QString());
+        checkHoverTexts(*window);
     }
 
     void helpShowsTheExportHelp()
     {
         auto window = openWindow();
-        QString title;
-        QString help;
-        UserActions::onNextModal([&](QWidget *modal) {
-            title = modal->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
-            help = modal->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
-        });
-        click(*window, "cmdGuida");
-        QCOMPARE(title, QStringLiteral("Esportazione archivio Pagatori in Microsoft Excel."));
-        // The help window shows each "\r\n" as one line break.
-        QCOMPARE(help, QStringLiteral(
-                           "Il pulsante Esporta archivio consente di esportare i dati anagrafici di tutti i Pagatori "
-                           "in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software "
-                           "in grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o "
-                           "Microsoft Office).\n\nDopo aver aperto la finestra contenente la griglia dei dati, "
-                           "bisogna fare clic sull'icona di Excel. Questa operazione crea in tempo reale un file in "
-                           "formato XLS contenente le schede in archivio, che potrà essere aperto immediatamente "
-                           "rispondendo affermativamente al messaggio di domanda che appare.\n\nA questo punto è "
-                           "sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi."));
+        checkHelp(*window, QStringLiteral("Esportazione archivio Pagatori in Microsoft Excel."),
+                  QStringLiteral("Il pulsante Esporta archivio consente di esportare i dati anagrafici di tutti i "
+                                 "Pagatori in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con "
+                                 "qualsiasi software in grado di gestire i file in formato XLS (ad esempio, con Open "
+                                 "Office, Libre Office o Microsoft Office)."));
     }
 
     void exitClosesTheWindow()
     {
         auto window = openWindow();
-        click(*window, "cmdEsci");
-        QVERIFY(!window->isVisible());
+        checkExit(*window);
     }
 
     // The postcode is not a column of its own, so "00100" stands in the area
