@@ -74,6 +74,15 @@ inline QList<TSchedaRicevuta> readArchive(const QString &path)
     return all;
 }
 
+inline bool writePayers(const QString &path, const QList<TSchedaPagatore> &cards)
+{
+    QByteArray bytes;
+    for (const TSchedaPagatore &p : cards)
+        bytes += p.encode();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 inline QList<TSchedaPagatore> readPayers(const QString &path)
 {
     QList<TSchedaPagatore> all;

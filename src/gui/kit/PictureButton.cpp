@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -46,6 +48,25 @@ public:
         if (action == pressAction() && !key.isEmpty())
             return {key};
         return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+// A window's picture keys win over a field's own use of the same keys (on
+// X11 a line edit takes Ctrl+E, Ctrl+D and Ctrl+Home to move or delete):
+// the key the window declares is what the user was told it does.
+class WindowKeysFirst : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        const QVariant keys = static_cast<QWidget *>(watched)->window()->property("quorvaneKeys");
+        if (!keys.isValid())
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        // Not accepted, the override lets the window's shortcut have the key.
+        return keys.value<QList<QKeySequence>>().contains(pressed);
     }
 };
 
@@ -99,6 +120,15 @@ void PictureButton::click()
 
 void PictureButton::setKey(const QKeySequence &key)
 {
+    static WindowKeysFirst *const keysFirst = [] {
+        auto *filter = new WindowKeysFirst;
+        qApp->installEventFilter(filter);
+        return filter;
+    }();
+    Q_UNUSED(keysFirst);
+    QList<QKeySequence> keys = window()->property("quorvaneKeys").value<QList<QKeySequence>>();
+    keys.append(key);
+    window()->setProperty("quorvaneKeys", QVariant::fromValue(keys));
     auto *shortcut = new QShortcut(key, window(), nullptr, nullptr, Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &PictureButton::click);
     setProperty("quorvaneKey", key.toString(QKeySequence::NativeText));

@@ -80,6 +80,13 @@ class TestAccessibility : public QObject
         return menu;
     }
 
+    static TSchedaPagatore payerNamed(const QString &name)
+    {
+        TSchedaPagatore p;
+        p.Cliente = name;
+        return p;
+    }
+
 private slots:
     void init()
     {
@@ -164,6 +171,31 @@ private slots:
         const QList<TSchedaPagatore> cards = Records::readPayers(PayerFilePath(m_dir->path()));
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().Cliente, QStringLiteral("Rossi Mario"));
+        card->hide();
+    }
+
+    // The window's keys work while a field has the focus, also those a line
+    // edit would take for itself (Ctrl+Home, Ctrl+End, Ctrl+E on X11).
+    void keysWorkFromAField()
+    {
+        QVERIFY(Records::writePayers(PayerFilePath(m_dir->path()),
+                                     {payerNamed(QStringLiteral("Primo")), payerNamed(QStringLiteral("Ultimo"))}));
+        showMenu();
+        UserActions::key(Qt::Key_P, Qt::AltModifier);
+        QWidget *card = m_program->forms().frmClienti;
+        QTRY_VERIFY(card->isActiveWindow());
+        auto *name = card->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        QVERIFY(tabTo("txtCliente"));
+        UserActions::key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(name->text(), QStringLiteral("Ultimo"));
+        QVERIFY(tabTo("txtCliente"));
+        UserActions::key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(name->text(), QStringLiteral("Primo"));
+        QVERIFY(tabTo("txtCliente"));
+        bool shown = false;
+        closeWhenShown(QStringLiteral("frmExpClienti"), &shown);
+        UserActions::key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(shown);
         card->hide();
     }
 
