@@ -1,7 +1,10 @@
+#include "BenchSupport.h"
+#include "core/report/PdfWriter.h"
 #include "core/report/Report.h"
+#include "gui/kit/ReportPrinter.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,16 +34,23 @@ void prepareAndExport(benchmark::State &state, Report &report)
     state.counters["pages"] = double(report.preparedPages().size());
 }
 
-void listOf1000Lines(benchmark::State &state)
+// The printed list of the result windows, with lines of a summary.
+Report longList(int lines)
 {
     Report report = load(QStringLiteral(":/layouts/list.json"));
     ReportObject &memo = report.Find(QStringLiteral("txtRiepilogo"));
     memo.ClearLines();
-    for (int i = 1; i <= 1000; ++i)
+    for (int i = 1; i <= lines; ++i)
         memo.AddLine(QStringLiteral("%1  ROSSI MARIO                VIA ROMA 1          00100 ROMA (RM)  06 1234567")
-                         .arg(i, 4));
-    memo.SetHeight(1000 * 12.822);
-    report.FindBand(QStringLiteral("MasterData")).SetHeight(1000 * 12.822 + 10);
+                         .arg(i, 6));
+    memo.SetHeight(lines * 12.822);
+    report.FindBand(QStringLiteral("MasterData")).SetHeight(lines * 12.822 + 10);
+    return report;
+}
+
+void listOf1000Lines(benchmark::State &state)
+{
+    Report report = longList(1000);
     prepareAndExport(state, report);
 }
 BENCHMARK(listOf1000Lines)->Unit(benchmark::kMillisecond);
@@ -51,22 +61,17 @@ BENCHMARK(listOf1000Lines)->Unit(benchmark::kMillisecond);
 void prepareLongList(benchmark::State &state)
 {
     const int lines = int(state.range(0));
-    Report report = load(QStringLiteral(":/layouts/list.json"));
-    ReportObject &memo = report.Find(QStringLiteral("txtRiepilogo"));
-    memo.ClearLines();
-    for (int i = 1; i <= lines; ++i)
-        memo.AddLine(QStringLiteral("%1  ROSSI MARIO                VIA ROMA 1          00100 ROMA (RM)  06 1234567")
-                         .arg(i, 6));
-    memo.SetHeight(lines * 12.822);
-    report.FindBand(QStringLiteral("MasterData")).SetHeight(lines * 12.822 + 10);
+    Report report = longList(lines);
     QString error;
+    size_t pages = 0;
     for (auto _ : state) {
-        if (!report.Prepare(&error)) {
+        // Every sheet made and held, as the preview holds them.
+        if (!report.Prepare(&error) || (pages = report.preparedPages().size()) == 0) {
             state.SkipWithError(qPrintable(error));
             return;
         }
     }
-    state.counters["pages"] = double(report.preparedPages().size());
+    state.counters["pages"] = double(pages);
     state.counters["s_per_line"] =
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -84,16 +89,85 @@ void receipt(benchmark::State &state)
 }
 BENCHMARK(receipt)->Unit(benchmark::kMillisecond);
 
+// Printing a long list through the print path (QPainter on a QPrinter
+// writing to a file, as a print-to-file printer or a cups-pdf queue does)
+// against the engine's own PDF writer on the same prepared report, in
+// turns, in the same run. Both make their sheets from the prepared layout.
+void printAgainstPdf(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    Report report = longList(lines);
+    QString error;
+    if (!report.Prepare(&error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    const QString printed = workDir().filePath(QStringLiteral("printed.pdf"));
+    const QString written = workDir().filePath(QStringLiteral("written.pdf"));
+    double pdfSeconds = 0;
+    const double printSeconds = timeInTurns(
+        state,
+        [&] {
+            return secondsOf([&] {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printed);
+                if (!ReportPrinter::PrintTo(printer, report, &error))
+                    qFatal("print: %s", qPrintable(error));
+            });
+        },
+        [&] {
+            pdfSeconds += secondsOf([&] {
+                if (!report.ExportPdf(written, &error))
+                    qFatal("pdf: %s", qPrintable(error));
+            });
+        });
+    state.counters["pages"] = double(report.sheetCount());
+    state.counters["print_us_per_line"] = printSeconds / double(state.iterations()) / lines * 1e6;
+    state.counters["pdf_us_per_line"] = pdfSeconds / double(state.iterations()) / lines * 1e6;
+    state.counters["ratio"] = printSeconds / pdfSeconds;
+}
+BENCHMARK(printAgainstPdf)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The peak memory of a child writing a long list as PDF (pdf), next to that
+// of a child that only builds the list (list) and of one that holds every
+// sheet before writing them (held). What writing adds, beyond_MiB, stays
+// the same from 10,000 to 200,000 lines.
+void pdfPeakMemory(benchmark::State &state)
+{
+    const QString lines = QString::number(state.range(0));
+    double written = 0, listed = 0, held = 0;
+    for (auto _ : state) {
+        written = qMax(written, childPeakMiB("pdf", lines));
+        listed = qMax(listed, childPeakMiB("list", lines));
+        held = qMax(held, childPeakMiB("held", lines));
+    }
+    state.counters["peak_MiB"] = written;
+    state.counters["list_MiB"] = listed;
+    state.counters["beyond_MiB"] = written - listed;
+    state.counters["held_beyond_MiB"] = held - listed;
+}
+BENCHMARK(pdfPeakMemory)->Arg(10000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A child's work: build a list of `lines` lines, then write it as PDF a
+// sheet at a time, or hold every sheet and write them, or nothing more.
+bool child(const QString &what, const QString &lines)
+{
+    Report report = longList(lines.toInt());
+    const QString path = workDir().filePath(QStringLiteral("child.pdf"));
+    QString error;
+    if (what == QLatin1String("list"))
+        return true;
+    if (!report.Prepare(&error))
+        return false;
+    if (what == QLatin1String("pdf"))
+        return report.ExportPdf(path, &error);
+    return PdfWriter(report.info).write(report.preparedPages(), path, &error);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Measuring text needs the font database of a GUI application, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, child);
 }

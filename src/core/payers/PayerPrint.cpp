@@ -92,10 +92,11 @@ std::optional<Report> PreparePayerCard(const TSchedaPagatore &card, Report::Diag
     return report;
 }
 
-bool WritePayerCardPdf(const TSchedaPagatore &card, const QString &path, Report::Diagnostic *diagnostic)
+bool WritePayerCardPdf(const TSchedaPagatore &card, const QString &path, Report::Diagnostic *diagnostic,
+                       const Report::Progress &progress)
 {
     const std::optional<Report> report = PreparePayerCard(card, diagnostic);
-    return report && report->ExportPdf(path, diagnostic);
+    return report && report->ExportPdf(path, diagnostic, progress);
 }
 
 QImage PayerCardPicture()

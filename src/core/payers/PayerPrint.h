@@ -28,8 +28,10 @@ void FillPayerCardLayout(Report &report, const TSchedaPagatore &card, const QDat
 std::optional<Report> PreparePayerCard(const TSchedaPagatore &card, Report::Diagnostic *diagnostic);
 
 // Prepares the sheet and writes it as PDF; an earlier file is replaced only
-// by a complete one. False, with the reason in diagnostic, when nothing was written.
-bool WritePayerCardPdf(const TSchedaPagatore &card, const QString &path, Report::Diagnostic *diagnostic);
+// by a complete one. False, with the reason in diagnostic, when nothing was
+// written (Failure::None when progress stopped it).
+bool WritePayerCardPdf(const TSchedaPagatore &card, const QString &path, Report::Diagnostic *diagnostic,
+                       const Report::Progress &progress = {});
 
 // The yellow folder in the sheet's corner.
 QImage PayerCardPicture();

@@ -216,10 +216,28 @@ bool PagePreparer::layoutBlock(const ReportBand *band, const std::vector<ReportO
     return true;
 }
 
-void PagePreparer::newSheet()
+// Hands the sheet made so far to the sink, its page footer added, and
+// starts the next one.
+bool PagePreparer::newSheet(QString *error)
 {
-    m_out->push_back(PreparedPage{m_paper, {}});
+    if (!finishSheet(error))
+        return false;
+    m_sheet = PreparedPage{m_paper, {}};
+    ++m_number;
     m_y = 0;
+    return true;
+}
+
+bool PagePreparer::finishSheet(QString *error)
+{
+    if (m_pageFooter) {
+        Block block;
+        if (!layoutBlock(m_pageFooter, m_pageFooter->objects, block, error, m_number))
+            return false;
+        emitSlice(block, 0, everything, m_room);
+    }
+    ++m_done;
+    return (*m_sink)(std::move(m_sheet));
 }
 
 // Emits the part of a block between band offsets from and to, placing
@@ -227,12 +245,7 @@ void PagePreparer::newSheet()
 // any other object to the part that holds its top edge.
 void PagePreparer::emitSlice(const Block &block, double from, double to, double pageY)
 {
-    emitSlice(block, from, to, pageY, m_out->back());
-}
-
-void PagePreparer::emitSlice(const Block &block, double from, double to, double pageY, PreparedPage &sheet) const
-{
-    std::vector<PreparedItem> &items = sheet.items;
+    std::vector<PreparedItem> &items = m_sheet.items;
     const QPointF shift = m_origin + QPointF(0, pageY - from);
     const auto starts = [&](double top) { return top >= from && top < to; };
 
@@ -271,9 +284,13 @@ void PagePreparer::emitSlice(const Block &block, double from, double to, double 
                 const TextLine &line = laid.lines[i];
                 if (line.text.isEmpty())
                     continue;
-                items.push_back(PreparedText{
-                    line.text, laid.fontFile, laid.pixelSize, object.colour,
-                    QPointF(lineX(object, line.width), top + laid.ascent) + shift, visible});
+                const QPointF baseline = QPointF(lineX(object, line.width), top + laid.ascent) + shift;
+                // Most lines lie whole in their box: the outputs skip the clip for them.
+                const QRectF room = visible.adjusted(-0.01, -0.01, 0.01, 0.01);
+                const bool inside = room.contains(QRectF(baseline.x(), baseline.y() - laid.ascent, line.width,
+                                                         laid.lineHeight));
+                items.push_back(PreparedText{line.text, laid.fontFile, laid.pixelSize, object.colour, baseline,
+                                             visible, !inside});
             }
             break;
         }
@@ -281,30 +298,40 @@ void PagePreparer::emitSlice(const Block &block, double from, double to, double 
     }
 }
 
-bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
+bool PagePreparer::run(int firstNumber, const SheetSink &sink, QString *error, int *sheets)
 {
+    if (sheets)
+        *sheets = 0;
     if (m_room < 1 || m_paper.width() - m_origin.x() < 1) {
         if (error)
             *error = QStringLiteral("The margins of page \"%1\" leave no room").arg(m_page.name);
         return false;
     }
-    m_out = &out;
-    const size_t firstSheet = out.size();
-    const ReportBand *pageFooter = nullptr;
+    m_sink = &sink;
+    m_number = firstNumber - 1;
+    const bool made = layOut(error);
+    if (sheets)
+        *sheets = m_done;
+    return made;
+}
+
+bool PagePreparer::layOut(QString *error)
+{
     for (const ReportBand &band : m_page.bands) {
         if (band.kind == ReportBand::Kind::PageFooter)
-            pageFooter = &band;
+            m_pageFooter = &band;
     }
     // The foot of every sheet is kept for the page footer.
-    if (pageFooter) {
-        if (pageFooter->height >= m_room) {
+    if (m_pageFooter) {
+        if (m_pageFooter->height >= m_room) {
             if (error)
                 *error = QStringLiteral("The page footer of page \"%1\" leaves no room").arg(m_page.name);
             return false;
         }
-        m_room -= pageFooter->height;
+        m_room -= m_pageFooter->height;
     }
-    newSheet();
+    m_sheet = PreparedPage{m_paper, {}};
+    ++m_number;
 
     Block pageBlock;
     if (!layoutBlock(nullptr, m_page.objects, pageBlock, error))
@@ -319,8 +346,8 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
         if (!layoutBlock(&band, band.objects, block, error))
             return false;
         if (band.kind != ReportBand::Kind::MasterData) {
-            if (block.height > m_room - m_y && m_y > 0)
-                newSheet();
+            if (block.height > m_room - m_y && m_y > 0 && !newSheet(error))
+                return false;
             emitSlice(block, 0, everything, m_y);
             m_y += block.height;
             continue;
@@ -349,7 +376,8 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
             }
             if (to <= from) {
                 if (m_y > 0) {
-                    newSheet();
+                    if (!newSheet(error))
+                        return false;
                     continue;
                 }
                 // Taller than a whole sheet: cut it rather than loop for ever.
@@ -357,21 +385,11 @@ bool PagePreparer::run(std::vector<PreparedPage> &out, QString *error)
             }
             emitSlice(block, from, to, m_y);
             from = to;
-            newSheet();
+            if (!newSheet(error))
+                return false;
         }
         emitSlice(block, from, everything, m_y);
         m_y += block.height - from;
     }
-    return !pageFooter || addPageFooters(*pageFooter, firstSheet, error);
-}
-
-bool PagePreparer::addPageFooters(const ReportBand &band, size_t firstSheet, QString *error)
-{
-    for (size_t sheet = firstSheet; sheet < m_out->size(); ++sheet) {
-        Block block;
-        if (!layoutBlock(&band, band.objects, block, error, int(sheet) + 1))
-            return false;
-        emitSlice(block, 0, everything, m_room, (*m_out)[sheet]);
-    }
-    return true;
+    return finishSheet(error);
 }

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <vector>
+#include <functional>
 
 class ReportBand;
 class ReportObject;
@@ -27,7 +27,14 @@ public:
     };
     PagePreparer(const ReportPage &page, const Fields &fields);
 
-    bool run(std::vector<PreparedPage> &out, QString *error);
+    // Receives each sheet as soon as it is complete, footer included, so a
+    // caller may keep it or write it and let it go. Returning false stops.
+    using SheetSink = std::function<bool(PreparedPage &&sheet)>;
+
+    // Lays out the page's sheets, numbering them from firstNumber. Returns
+    // false on a failure, with error set, or when sink stopped, with error
+    // left as it was; sheets receives how many went to sink.
+    bool run(int firstNumber, const SheetSink &sink, QString *error, int *sheets = nullptr);
 
 private:
     struct Block;
@@ -35,9 +42,9 @@ private:
     bool layoutBlock(const ReportBand *band, const std::vector<ReportObject> &objects, Block &block,
                      QString *error, int sheetNumber = 0) const;
     void emitSlice(const Block &block, double from, double to, double pageY);
-    void emitSlice(const Block &block, double from, double to, double pageY, PreparedPage &sheet) const;
-    bool addPageFooters(const ReportBand &band, size_t firstSheet, QString *error);
-    void newSheet();
+    bool layOut(QString *error);
+    bool newSheet(QString *error);
+    bool finishSheet(QString *error);
 
     const ReportPage &m_page;
     Fields m_fields;
@@ -45,5 +52,9 @@ private:
     QSizeF m_paper;
     double m_room = 0; // usable height inside the margins
     double m_y = 0;    // where the next band starts, from the top margin
-    std::vector<PreparedPage> *m_out = nullptr;
+    const ReportBand *m_pageFooter = nullptr;
+    const SheetSink *m_sink = nullptr;
+    PreparedPage m_sheet;
+    int m_number = 0;  // the sheet being made, in the whole document
+    int m_done = 0;
 };

@@ -2,36 +2,30 @@
 
 #include "core/base/WholeFile.h"
 #include "core/base/Windows1252.h"
+#include "core/report/ReportFonts.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
 
-#include <hpdf.h>
+#include <zlib.h>
 
-#include <memory>
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
 constexpr double pointsPerUnit = 72.0 / 96.0;
 constexpr int jpegQuality = 95;
-
-struct HaruErrors
-{
-    HPDF_STATUS first = HPDF_OK;
-    HPDF_STATUS detail = 0;
-};
-
-void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void *data)
-{
-    auto *errors = static_cast<HaruErrors *>(data);
-    if (errors->first == HPDF_OK) {
-        errors->first = error;
-        errors->detail = detail;
-    }
-}
+// Pieces smaller than this wait in memory and go to the disk together.
+constexpr qsizetype flushSize = 256 * 1024;
 
 QByteArray jpeg(const QImage &image)
 {
@@ -51,141 +45,480 @@ QByteArray jpeg(const QImage &image)
     return bytes;
 }
 
-class Document
+// Numbers with three decimals at most, written by hand: the page streams
+// are mostly numbers and this is their hottest path.
+void appendNumber(QByteArray &out, double value)
+{
+    qint64 thousandths = qRound64(value * 1000);
+    if (thousandths < 0) {
+        out += '-';
+        thousandths = -thousandths;
+    }
+    char digits[24];
+    int n = 0;
+    qint64 whole = thousandths / 1000;
+    int fraction = int(thousandths % 1000);
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    while (n)
+        out += digits[--n];
+    if (fraction) {
+        out += '.';
+        int scale = 100;
+        while (fraction) {
+            out += char('0' + fraction / scale);
+            fraction %= scale;
+            scale /= 10;
+        }
+    }
+}
+
+QByteArray numbers(std::initializer_list<double> values)
+{
+    QByteArray out;
+    for (double value : values) {
+        if (!out.isEmpty())
+            out += ' ';
+        appendNumber(out, value);
+    }
+    return out;
+}
+
+// A text string the reader shows as is: UTF-16 with its byte order mark.
+QByteArray textString(const QString &text)
+{
+    QByteArray out = "<FEFF";
+    for (const QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + '>';
+}
+
+// Windows-1252 bytes as a literal string: only the delimiters, the escape
+// and line ends need escaping.
+void appendLiteral(QByteArray &out, const QByteArray &bytes)
+{
+    out += '(';
+    for (const char c : bytes) {
+        switch (c) {
+        case '(':
+        case ')':
+        case '\\':
+            out += '\\';
+            out += c;
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += ')';
+}
+
+void appendColour(QByteArray &out, const QColor &colour, const char *op)
+{
+    out += numbers({colour.redF(), colour.greenF(), colour.blueF()});
+    out += ' ';
+    out += op;
+    out += '\n';
+}
+
+QByteArray deflated(const QByteArray &bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
+                  uLong(bytes.size()), Z_DEFAULT_COMPRESSION)
+        != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+quint16 u16(const QByteArray &bytes, qsizetype at)
+{
+    return at + 2 <= bytes.size() ? qFromBigEndian<quint16>(bytes.constData() + at) : 0;
+}
+
+quint32 u32(const QByteArray &bytes, qsizetype at)
+{
+    return at + 4 <= bytes.size() ? qFromBigEndian<quint32>(bytes.constData() + at) : 0;
+}
+
+// A TrueType font cut down to the glyphs a document uses: every other glyph
+// is left empty, so the file keeps its glyph numbers and metrics and the
+// reader finds each glyph where the layout measured it.
+class FontSubset
 {
 public:
-    Document()
-        : m_pdf(HPDF_New(onHaruError, &m_errors), HPDF_Free)
+    explicit FontSubset(const QRawFont &font)
+        : m_font(font)
     {
     }
 
-    HPDF_Doc pdf() const { return m_pdf.get(); }
-    const HaruErrors &errors() const { return m_errors; }
-
-    HPDF_Font font(const QString &file)
+    // The font file, or nothing when its tables cannot be read.
+    QByteArray build(const std::set<quint32> &used) const
     {
-        auto it = m_fonts.constFind(file);
-        if (it != m_fonts.constEnd())
-            return *it;
-        const char *name = HPDF_LoadTTFontFromFile(pdf(), QFile::encodeName(file).constData(), HPDF_TRUE);
-        HPDF_Font font = name ? HPDF_GetFont(pdf(), name, "CP1252") : nullptr;
-        m_fonts.insert(file, font);
-        return font;
-    }
+        const QByteArray head = m_font.fontTable("head");
+        const QByteArray maxp = m_font.fontTable("maxp");
+        const QByteArray loca = m_font.fontTable("loca");
+        const QByteArray glyf = m_font.fontTable("glyf");
+        if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty())
+            return {};
+        const bool longOffsets = u16(head, 50) == 1;
+        const quint32 glyphCount = u16(maxp, 4);
+        const auto glyphAt = [&](quint32 glyph) -> std::pair<quint32, quint32> {
+            if (glyph >= glyphCount)
+                return {0, 0};
+            const quint32 from = longOffsets ? u32(loca, glyph * 4) : u16(loca, glyph * 2) * 2u;
+            const quint32 to = longOffsets ? u32(loca, (glyph + 1) * 4) : u16(loca, (glyph + 1) * 2) * 2u;
+            return to > from && to <= quint32(glyf.size()) ? std::pair{from, to} : std::pair{0u, 0u};
+        };
 
-    HPDF_Image image(const QImage &picture)
-    {
-        // The same picture on several pages is stored once.
-        auto it = m_images.constFind(picture.cacheKey());
-        if (it != m_images.constEnd())
-            return *it;
-        const QByteArray bytes = jpeg(picture);
-        HPDF_Image image = HPDF_LoadJpegImageFromMem(
-            pdf(), reinterpret_cast<const HPDF_BYTE *>(bytes.constData()), HPDF_UINT(bytes.size()));
-        m_images.insert(picture.cacheKey(), image);
-        return image;
+        // A composite glyph is made of others, which come along.
+        std::set<quint32> kept = used;
+        kept.insert(0);
+        std::vector<quint32> pending(kept.begin(), kept.end());
+        while (!pending.empty()) {
+            const quint32 glyph = pending.back();
+            pending.pop_back();
+            const auto [from, to] = glyphAt(glyph);
+            if (to - from < 10 || qint16(u16(glyf, from)) >= 0)
+                continue;
+            qsizetype at = from + 10;
+            for (quint16 flags = 0x20; (flags & 0x20) && at + 4 <= qsizetype(to);) {
+                flags = u16(glyf, at);
+                const quint32 part = u16(glyf, at + 2);
+                if (kept.insert(part).second)
+                    pending.push_back(part);
+                at += 4 + ((flags & 0x01) ? 4 : 2) + ((flags & 0x08) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+            }
+        }
+
+        QByteArray newGlyf;
+        QByteArray newLoca(qsizetype(glyphCount + 1) * 4, Qt::Uninitialized);
+        for (quint32 glyph = 0; glyph <= glyphCount; ++glyph) {
+            qToBigEndian<quint32>(quint32(newGlyf.size()), newLoca.data() + glyph * 4);
+            if (glyph == glyphCount || !kept.count(glyph))
+                continue;
+            const auto [from, to] = glyphAt(glyph);
+            newGlyf += glyf.mid(from, to - from);
+            while (newGlyf.size() % 4)
+                newGlyf += '\0';
+        }
+        QByteArray newHead = head;
+        qToBigEndian<quint16>(1, newHead.data() + 50);        // long loca offsets
+        qToBigEndian<quint32>(0, newHead.data() + 8);         // checksum adjustment, not kept
+
+        std::map<QByteArray, QByteArray> tables{
+            {"head", newHead}, {"loca", newLoca}, {"glyf", newGlyf}, {"maxp", maxp}};
+        for (const char *tag : {"cmap", "cvt ", "fpgm", "hhea", "hmtx", "prep", "OS/2", "post"}) {
+            const QByteArray table = m_font.fontTable(tag);
+            if (!table.isEmpty())
+                tables.emplace(tag, table);
+        }
+        return assemble(tables);
     }
 
 private:
-    HaruErrors m_errors;
-    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, decltype(&HPDF_Free)> m_pdf;
-    QHash<QString, HPDF_Font> m_fonts;
-    QHash<qint64, HPDF_Image> m_images;
+    static quint32 checksum(const QByteArray &table)
+    {
+        quint32 sum = 0;
+        QByteArray padded = table;
+        while (padded.size() % 4)
+            padded += '\0';
+        for (qsizetype at = 0; at < padded.size(); at += 4)
+            sum += u32(padded, at);
+        return sum;
+    }
+
+    static QByteArray assemble(const std::map<QByteArray, QByteArray> &tables)
+    {
+        const auto count = quint16(tables.size());
+        quint16 power = 1, log = 0;
+        while (power * 2 <= count) {
+            power *= 2;
+            ++log;
+        }
+        QByteArray out(12 + 16 * count, '\0');
+        qToBigEndian<quint32>(0x00010000, out.data());
+        qToBigEndian<quint16>(count, out.data() + 4);
+        qToBigEndian<quint16>(quint16(power * 16), out.data() + 6);
+        qToBigEndian<quint16>(log, out.data() + 8);
+        qToBigEndian<quint16>(quint16(count * 16 - power * 16), out.data() + 10);
+        qsizetype record = 12;
+        for (const auto &[tag, table] : tables) {
+            memcpy(out.data() + record, tag.constData(), 4);
+            qToBigEndian<quint32>(checksum(table), out.data() + record + 4);
+            qToBigEndian<quint32>(quint32(out.size()), out.data() + record + 8);
+            qToBigEndian<quint32>(quint32(table.size()), out.data() + record + 12);
+            record += 16;
+            out += table;
+            while (out.size() % 4)
+                out += '\0';
+        }
+        return out;
+    }
+
+    QRawFont m_font;
 };
 
-void setColour(HPDF_Page page, const QColor &colour, bool fill)
-{
-    const auto r = HPDF_REAL(colour.redF()), g = HPDF_REAL(colour.greenF()),
-               b = HPDF_REAL(colour.blueF());
-    if (fill)
-        HPDF_Page_SetRGBFill(page, r, g, b);
-    else
-        HPDF_Page_SetRGBStroke(page, r, g, b);
-}
+} // namespace
 
-class PageWriter
+struct PdfWriter::File
 {
-public:
-    PageWriter(Document &document, HPDF_Page page, double heightUnits)
-        : m_document(document)
-        , m_page(page)
-        , m_height(heightUnits)
+    explicit File(const QString &path)
+        : writer(path)
     {
     }
 
-    // PDF measures in points from the bottom-left corner.
-    HPDF_REAL x(double units) const { return HPDF_REAL(units * pointsPerUnit); }
-    HPDF_REAL y(double units) const { return HPDF_REAL((m_height - units) * pointsPerUnit); }
-    HPDF_REAL len(double units) const { return HPDF_REAL(units * pointsPerUnit); }
+    WholeFileWriter writer;
+    QString reason;
+    QByteArray pending;
+    qint64 written = 0;
+    std::vector<qint64> offsets{0}; // by object number; 0 is the free head
+    std::vector<int> sheets;        // page objects, in order
+
+    struct Font
+    {
+        int object = 0;
+        QByteArray name; // resource name
+        QRawFont face;
+        double pixelSize = 0;
+        std::bitset<256> codes; // the Windows-1252 bytes the document shows
+    };
+    QHash<QString, Font> fonts;
+    QHash<qint64, int> images; // picture cache key → XObject
+    QList<QByteArray> imageNames;
+
+    int reserve()
+    {
+        offsets.push_back(-1);
+        return int(offsets.size()) - 1;
+    }
+
+    qint64 position() const { return written + pending.size(); }
+
+    bool put(const QByteArray &bytes)
+    {
+        pending += bytes;
+        return pending.size() < flushSize || flush();
+    }
+
+    bool flush()
+    {
+        if (!writer.Write(pending, &reason))
+            return false;
+        written += pending.size();
+        pending.clear();
+        return true;
+    }
+
+    bool object(int number, const QByteArray &body)
+    {
+        offsets[size_t(number)] = position();
+        return put(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
+    }
+
+    bool stream(int number, QByteArray dictionary, const QByteArray &data, bool compress)
+    {
+        QByteArray bytes = data;
+        if (compress) {
+            bytes = deflated(data);
+            dictionary += " /Filter /FlateDecode";
+        }
+        return object(number, "<< /Length " + QByteArray::number(bytes.size()) + dictionary + " >>\nstream\n" + bytes
+                                  + "\nendstream");
+    }
+
+    Font *font(const QString &file, double pixelSize)
+    {
+        auto it = fonts.find(file);
+        if (it == fonts.end()) {
+            const QRawFont face = ReportFonts::rawFont(file, pixelSize);
+            if (!face.isValid())
+                return nullptr;
+            it = fonts.insert(file, Font{reserve(), "F" + QByteArray::number(fonts.size() + 1), face, pixelSize, {}});
+        }
+        return &*it;
+    }
+
+    // The font's dictionary, its descriptor and its glyphs, once every sheet
+    // is written and the document's characters are known.
+    bool writeFont(const Font &font, int index, bool compress)
+    {
+        const QRawFont &face = font.face;
+        const QByteArray head = face.fontTable("head");
+        const QByteArray hhea = face.fontTable("hhea");
+        const QByteArray os2 = face.fontTable("OS/2");
+        const double perEm = u16(head, 18);
+        if (perEm <= 0)
+            return false;
+        const auto thousandths = [&](qint16 fontUnits) { return QByteArray::number(qRound(fontUnits * 1000 / perEm)); };
+
+        QByteArray widths;
+        std::set<quint32> glyphs;
+        for (int code = 32; code < 256; ++code) {
+            const char byte = char(code);
+            const QList<quint32> glyph = face.glyphIndexesForString(Windows1252::decode(&byte, 1));
+            const QList<QPointF> advance =
+                face.advancesForGlyphIndexes(glyph.mid(0, 1), QRawFont::UseDesignMetrics);
+            appendNumber(widths, advance.isEmpty() ? 0 : advance.front().x() * 1000 / font.pixelSize);
+            widths += ' ';
+            if (font.codes.test(size_t(code)) && !glyph.isEmpty())
+                glyphs.insert(glyph.front());
+        }
+
+        QByteArray tagged = QByteArray("QRV") + char('A' + index / 676 % 26) + char('A' + index / 26 % 26)
+                            + char('A' + index % 26) + '+' + face.familyName().toLatin1().replace(' ', "");
+        const QString style = face.styleName();
+        if (!style.isEmpty() && style != QLatin1String("Regular"))
+            tagged += '-' + style.toLatin1().replace(' ', "");
+        const bool italic = style.contains(QLatin1String("Italic")) || style.contains(QLatin1String("Oblique"));
+        const qint16 ascent = qint16(u16(hhea, 4)), descent = qint16(u16(hhea, 6));
+        const qint16 capHeight = u16(os2, 0) >= 2 && os2.size() >= 90 ? qint16(u16(os2, 88)) : ascent;
+
+        const QByteArray glyphFile = FontSubset(face).build(glyphs);
+        if (glyphFile.isEmpty())
+            return false;
+        const int descriptor = reserve();
+        const int fontFile = reserve();
+        return object(font.object, "<< /Type /Font /Subtype /TrueType /BaseFont /" + tagged
+                                       + " /FirstChar 32 /LastChar 255 /Widths [" + widths.trimmed()
+                                       + "] /Encoding /WinAnsiEncoding /FontDescriptor "
+                                       + QByteArray::number(descriptor) + " 0 R >>")
+               && object(descriptor, "<< /Type /FontDescriptor /FontName /" + tagged + " /Flags "
+                                         + QByteArray(italic ? "96" : "32") + " /FontBBox ["
+                                         + thousandths(qint16(u16(head, 36))) + ' ' + thousandths(qint16(u16(head, 38)))
+                                         + ' ' + thousandths(qint16(u16(head, 40))) + ' '
+                                         + thousandths(qint16(u16(head, 42))) + "] /ItalicAngle "
+                                         + QByteArray(italic ? "-12" : "0") + " /Ascent " + thousandths(ascent)
+                                         + " /Descent " + thousandths(descent) + " /CapHeight "
+                                         + thousandths(capHeight) + " /StemV 80 /FontFile2 "
+                                         + QByteArray::number(fontFile) + " 0 R >>")
+               && stream(fontFile, " /Length1 " + QByteArray::number(glyphFile.size()), glyphFile, compress);
+    }
+
+    int image(const QImage &picture)
+    {
+        // The same picture on several pages is stored once.
+        auto it = images.constFind(picture.cacheKey());
+        if (it != images.constEnd())
+            return *it;
+        const int number = reserve();
+        const QByteArray bytes = jpeg(picture);
+        if (bytes.isEmpty() || !stream(number,
+                                       " /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture.width())
+                                           + " /Height " + QByteArray::number(picture.height())
+                                           + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+                                       bytes, false))
+            return 0;
+        images.insert(picture.cacheKey(), number);
+        return number;
+    }
+};
+
+namespace {
+
+// One sheet's drawing operators, from the top-left layout units of the
+// prepared page to PDF points from the bottom-left corner.
+class SheetStream
+{
+public:
+    SheetStream(double heightUnits, PdfWriter::File &file, bool compress)
+        : m_height(heightUnits)
+        , m_file(file)
+        , m_compress(compress)
+    {
+    }
+
+    QByteArray content;
+    QByteArray fonts;    // resource entries
+    QByteArray pictures; // resource entries
+    bool failed = false;
+
+    double x(double units) const { return units * pointsPerUnit; }
+    double y(double units) const { return (m_height - units) * pointsPerUnit; }
+    double len(double units) const { return units * pointsPerUnit; }
+
+    void rectangle(const QRectF &r)
+    {
+        content += numbers({x(r.left()), y(r.bottom()), len(r.width()), len(r.height())});
+        content += " re\n";
+    }
 
     void operator()(const PreparedBox &box)
     {
-        const QRectF &r = box.rect;
-        HPDF_Page_SetLineWidth(m_page, len(1));
+        content += numbers({len(1)}) + " w\n";
         if (box.fill.isValid())
-            setColour(m_page, box.fill, true);
+            appendColour(content, box.fill, "rg");
         if (box.border.isValid())
-            setColour(m_page, box.border, false);
-        HPDF_Page_Rectangle(m_page, x(r.left()), y(r.bottom()), len(r.width()), len(r.height()));
-        if (box.fill.isValid() && box.border.isValid())
-            HPDF_Page_FillStroke(m_page);
-        else if (box.fill.isValid())
-            HPDF_Page_Fill(m_page);
-        else if (box.border.isValid())
-            HPDF_Page_Stroke(m_page);
-        else
-            HPDF_Page_EndPath(m_page);
+            appendColour(content, box.border, "RG");
+        rectangle(box.rect);
+        const bool fill = box.fill.isValid(), border = box.border.isValid();
+        content += fill && border ? "B\n" : fill ? "f\n" : border ? "S\n" : "n\n";
     }
 
     void operator()(const PreparedLine &line)
     {
-        HPDF_Page_SetLineWidth(m_page, len(1));
-        setColour(m_page, Qt::black, false);
-        HPDF_Page_MoveTo(m_page, x(line.from.x()), y(line.from.y()));
-        HPDF_Page_LineTo(m_page, x(line.to.x()), y(line.to.y()));
-        HPDF_Page_Stroke(m_page);
+        content += numbers({len(1)}) + " w\n0 0 0 RG\n";
+        content += numbers({x(line.from.x()), y(line.from.y())}) + " m\n";
+        content += numbers({x(line.to.x()), y(line.to.y())}) + " l\nS\n";
     }
 
     void operator()(const PreparedPicture &picture)
     {
-        HPDF_Image image = m_document.image(picture.image);
-        if (!image)
+        const int number = m_file.image(picture.image);
+        if (!number) {
+            failed = true;
             return;
+        }
+        const QByteArray name = "I" + QByteArray::number(number);
+        if (!pictures.contains("/" + name + " "))
+            pictures += "/" + name + " " + QByteArray::number(number) + " 0 R ";
         const QRectF &r = picture.rect;
-        HPDF_Page_DrawImage(m_page, image, x(r.left()), y(r.bottom()), len(r.width()), len(r.height()));
+        content += "q\n" + numbers({len(r.width()), 0, 0, len(r.height()), x(r.left()), y(r.bottom())}) + " cm\n/"
+                   + name + " Do\nQ\n";
     }
 
     void operator()(const PreparedText &text)
     {
-        HPDF_Font font = m_document.font(text.fontFile);
+        PdfWriter::File::Font *font = m_file.font(text.fontFile, text.pixelSize);
         if (!font)
             return;
-        const QRectF &c = text.clip;
-        HPDF_Page_GSave(m_page);
-        HPDF_Page_Rectangle(m_page, x(c.left()), y(c.bottom()), len(c.width()), len(c.height()));
-        HPDF_Page_Clip(m_page);
-        HPDF_Page_EndPath(m_page);
-        setColour(m_page, text.colour, true);
-        HPDF_Page_BeginText(m_page);
-        HPDF_Page_SetFontAndSize(m_page, font, len(text.pixelSize));
         const QByteArray bytes = Windows1252::encode(text.text);
-        HPDF_Page_TextOut(m_page, x(text.baseline.x()), y(text.baseline.y()), bytes.constData());
-        HPDF_Page_EndText(m_page);
-        HPDF_Page_GRestore(m_page);
+        for (const char c : bytes)
+            font->codes.set(uchar(c));
+        if (!fonts.contains("/" + font->name + " "))
+            fonts += "/" + font->name + " " + QByteArray::number(font->object) + " 0 R ";
+        content += "q\n";
+        if (text.clipped) {
+            rectangle(text.clip);
+            content += "W n\n";
+        }
+        appendColour(content, text.colour, "rg");
+        content += "BT\n/" + font->name + ' ';
+        appendNumber(content, len(text.pixelSize));
+        content += " Tf\n";
+        appendNumber(content, x(text.baseline.x()));
+        content += ' ';
+        appendNumber(content, y(text.baseline.y()));
+        content += " Td\n";
+        appendLiteral(content, bytes);
+        content += " Tj\nET\nQ\n";
     }
 
 private:
-    Document &m_document;
-    HPDF_Page m_page;
     double m_height;
+    PdfWriter::File &m_file;
+    bool m_compress;
 };
-
-QString haruError(const HaruErrors &errors)
-{
-    return QStringLiteral("PDF library error 0x%1 (detail %2)")
-        .arg(errors.first, 4, 16, QLatin1Char('0'))
-        .arg(errors.detail);
-}
 
 } // namespace
 
@@ -194,82 +527,151 @@ PdfWriter::PdfWriter(const Report::DocumentInfo &info)
 {
 }
 
-bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &path,
-                      QString *error, Report::Failure *failure) const
+PdfWriter::~PdfWriter() = default;
+
+bool PdfWriter::fail(Report::Failure kind, const QString &detail)
 {
-    Report::Failure kind = Report::Failure::PdfFailed;
-    const auto fail = [&](const QString &message) {
-        if (error)
-            *error = message;
-        if (failure)
-            *failure = kind;
-        return false;
-    };
-    if (pages.empty()) {
-        kind = Report::Failure::NotPrepared;
-        return fail(QStringLiteral("Nothing to write: the layout has not been prepared"));
+    if (m_failure == Report::Failure::None) {
+        m_failure = kind;
+        m_error = detail;
     }
+    m_file.reset();
+    return false;
+}
 
-    Document document;
-    HPDF_Doc pdf = document.pdf();
-    if (!pdf)
-        return fail(QStringLiteral("Cannot start a PDF document"));
-    HPDF_SetCompressionMode(pdf, m_info.compress ? HPDF_COMP_ALL : HPDF_COMP_NONE);
-    const auto setInfo = [&](HPDF_InfoType type, const QString &value) {
-        if (!value.isEmpty())
-            HPDF_SetInfoAttr(pdf, type, Windows1252::encode(value).constData());
-    };
-    setInfo(HPDF_INFO_TITLE, m_info.title);
-    setInfo(HPDF_INFO_SUBJECT, m_info.subject);
-    setInfo(HPDF_INFO_AUTHOR, m_info.author);
-    setInfo(HPDF_INFO_CREATOR, m_info.creator);
-
-    std::vector<HPDF_Page> sheets;
-    for (const PreparedPage &prepared : pages) {
-        HPDF_Page page = HPDF_AddPage(pdf);
-        if (!page)
-            break;
-        sheets.push_back(page);
-        HPDF_Page_SetWidth(page, HPDF_REAL(prepared.size.width() * pointsPerUnit));
-        HPDF_Page_SetHeight(page, HPDF_REAL(prepared.size.height() * pointsPerUnit));
-        PageWriter writer(document, page, prepared.size.height());
-        for (const PreparedItem &item : prepared.items)
-            std::visit(writer, item);
-    }
-    if (!m_info.outline.empty() && document.errors().first == HPDF_OK) {
-        // Titles in Windows-1252, as the outline's WinAnsi encoding reads them.
-        HPDF_Encoder encoder = HPDF_GetEncoder(pdf, "WinAnsiEncoding");
-        for (const Report::DocumentInfo::Bookmark &bookmark : m_info.outline) {
-            if (bookmark.sheet < 0 || size_t(bookmark.sheet) >= sheets.size())
-                continue;
-            HPDF_Outline entry =
-                HPDF_CreateOutline(pdf, nullptr, Windows1252::encode(bookmark.title).constData(), encoder);
-            HPDF_Destination target = HPDF_Page_CreateDestination(sheets[size_t(bookmark.sheet)]);
-            if (entry && target)
-                HPDF_Outline_SetDestination(entry, target);
-        }
-        HPDF_SetPageMode(pdf, HPDF_PAGE_MODE_USE_OUTLINE);
-    }
-    if (document.errors().first != HPDF_OK)
-        return fail(haruError(document.errors()));
-
-    if (HPDF_SaveToStream(pdf) != HPDF_OK)
-        return fail(haruError(document.errors()));
-    QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf)), Qt::Uninitialized);
-    HPDF_UINT32 size = HPDF_UINT32(bytes.size());
-    HPDF_ResetStream(pdf);
-    // Reading to the very end may report the end of the stream, which is no fault.
-    const HPDF_STATUS read =
-        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
-    if (read != HPDF_OK && read != HPDF_STREAM_EOF)
-        return fail(haruError(document.errors()));
-    bytes.truncate(size);
-
-    // Written beside the target and renamed only once complete, never
-    // through a link.
-    kind = Report::Failure::CannotWrite;
-    QString reason;
-    if (!SaveWholeFile(path, bytes, &reason))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+bool PdfWriter::Begin(const QString &path)
+{
+    m_file = std::make_unique<File>(path);
+    // Objects 1 to 3 are the catalog, the page tree and the information,
+    // written last, when all they point at is known.
+    for (int i = 0; i < 3; ++i)
+        m_file->reserve();
+    if (!m_file->writer.Open(&m_file->reason) || !m_file->put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"))
+        return fail(Report::Failure::CannotWrite, QStringLiteral("Cannot write %1: %2").arg(path, m_file->reason));
+    m_path = path;
     return true;
+}
+
+bool PdfWriter::AddSheet(const PreparedPage &sheet)
+{
+    if (!m_file)
+        return false;
+    File &file = *m_file;
+    SheetStream stream(sheet.size.height(), file, m_info.compress);
+    for (const PreparedItem &item : sheet.items)
+        std::visit(stream, item);
+    if (stream.failed)
+        return fail(Report::Failure::PdfFailed, QStringLiteral("A picture could not be stored as JPEG"));
+
+    const int contents = file.reserve();
+    const int page = file.reserve();
+    QByteArray resources = "/ProcSet [/PDF /Text /ImageC]";
+    if (!stream.fonts.isEmpty())
+        resources += " /Font << " + stream.fonts + ">>";
+    if (!stream.pictures.isEmpty())
+        resources += " /XObject << " + stream.pictures + ">>";
+    const bool written =
+        file.stream(contents, {}, stream.content, m_info.compress)
+        && file.object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 "
+                                 + numbers({sheet.size.width() * pointsPerUnit, sheet.size.height() * pointsPerUnit})
+                                 + "] /Contents " + QByteArray::number(contents) + " 0 R /Resources << " + resources
+                                 + " >> >>");
+    if (!written)
+        return fail(Report::Failure::CannotWrite, QStringLiteral("Cannot write %1: %2").arg(m_path, file.reason));
+    file.sheets.push_back(page);
+    return true;
+}
+
+bool PdfWriter::Finish()
+{
+    if (!m_file)
+        return false;
+    File &file = *m_file;
+    if (file.sheets.empty())
+        return fail(Report::Failure::NotPrepared, QStringLiteral("Nothing to write: the layout has not been prepared"));
+    bool written = true;
+    const auto put = [&](int number, const QByteArray &body) { written = written && file.object(number, body); };
+
+    int tag = 0;
+    for (auto it = file.fonts.cbegin(); it != file.fonts.cend(); ++it)
+        written = written && file.writeFont(it.value(), tag++, m_info.compress);
+
+    QByteArray kids;
+    for (const int page : file.sheets)
+        kids += QByteArray::number(page) + " 0 R ";
+    put(2, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(qsizetype(file.sheets.size()))
+               + " >>");
+
+    QByteArray catalog = "<< /Type /Catalog /Pages 2 0 R";
+    std::vector<std::pair<QString, int>> marks;
+    for (const Report::DocumentInfo::Bookmark &bookmark : m_info.outline) {
+        if (bookmark.sheet >= 0 && size_t(bookmark.sheet) < file.sheets.size())
+            marks.emplace_back(bookmark.title, file.sheets[size_t(bookmark.sheet)]);
+    }
+    if (!marks.empty()) {
+        const int root = file.reserve();
+        std::vector<int> entries;
+        for (size_t i = 0; i < marks.size(); ++i)
+            entries.push_back(file.reserve());
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const int destination = file.reserve();
+            put(destination, "[ " + QByteArray::number(marks[i].second) + " 0 R /Fit ]");
+            QByteArray entry = "<< /Title " + textString(marks[i].first) + " /Dest " + QByteArray::number(destination)
+                               + " 0 R /Parent " + QByteArray::number(root) + " 0 R";
+            if (i > 0)
+                entry += " /Prev " + QByteArray::number(entries[i - 1]) + " 0 R";
+            if (i + 1 < marks.size())
+                entry += " /Next " + QByteArray::number(entries[i + 1]) + " 0 R";
+            put(entries[i], entry + " >>");
+        }
+        put(root, "<< /Type /Outlines /First " + QByteArray::number(entries.front()) + " 0 R /Last "
+                      + QByteArray::number(entries.back()) + " 0 R /Count " + QByteArray::number(qsizetype(marks.size()))
+                      + " >>");
+        catalog += " /Outlines " + QByteArray::number(root) + " 0 R /PageMode /UseOutlines";
+    }
+    put(1, catalog + " >>");
+
+    QByteArray info = "<<";
+    const std::pair<const char *, QString> fields[] = {{"Title", m_info.title},
+                                                       {"Subject", m_info.subject},
+                                                       {"Author", m_info.author},
+                                                       {"Creator", m_info.creator}};
+    for (const auto &[key, value] : fields) {
+        if (!value.isEmpty())
+            info += QByteArray(" /") + key + ' ' + textString(value);
+    }
+    put(3, info + " >>");
+
+    const qint64 xref = file.position();
+    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(file.offsets.size())) + "\n0000000000 65535 f \n";
+    for (size_t number = 1; number < file.offsets.size(); ++number)
+        table += QByteArray::number(qMax<qint64>(file.offsets[number], 0)).rightJustified(10, '0') + " 00000 n \n";
+    const QByteArray id = QCryptographicHash::hash(m_path.toUtf8() + QByteArray::number(xref),
+                                                   QCryptographicHash::Md5)
+                              .toHex()
+                              .toUpper();
+    table += "trailer\n<< /Size " + QByteArray::number(qsizetype(file.offsets.size()))
+             + " /Root 1 0 R /Info 3 0 R /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" + QByteArray::number(xref)
+             + "\n%%EOF\n";
+    written = written && file.put(table) && file.flush() && file.writer.Commit(&file.reason);
+    if (!written)
+        return fail(Report::Failure::CannotWrite, QStringLiteral("Cannot write %1: %2").arg(m_path, file.reason));
+    m_file.reset();
+    return true;
+}
+
+bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &path, QString *error,
+                      Report::Failure *failure)
+{
+    bool written = !pages.empty() || fail(Report::Failure::NotPrepared,
+                                          QStringLiteral("Nothing to write: the layout has not been prepared"));
+    written = written && Begin(path);
+    for (size_t i = 0; written && i < pages.size(); ++i)
+        written = AddSheet(pages[i]);
+    written = written && Finish();
+    if (error)
+        *error = written ? QString() : m_error;
+    if (failure)
+        *failure = written ? Report::Failure::None : m_failure;
+    return written;
 }

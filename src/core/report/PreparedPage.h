@@ -41,6 +41,7 @@ struct PreparedText
     QColor colour;
     QPointF baseline; // left end of the baseline
     QRectF clip;      // the object's box: nothing is drawn outside it
+    bool clipped = true; // false when the line lies whole inside clip
 };
 
 using PreparedItem = std::variant<PreparedBox, PreparedLine, PreparedPicture, PreparedText>;

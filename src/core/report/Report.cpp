@@ -6,6 +6,8 @@
 #include "core/report/ReportLoader.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QtGlobal>
 
 namespace {
@@ -117,28 +119,89 @@ ReportPage &Report::FindPage(const QString &pageName)
     return m_strayPage;
 }
 
+bool Report::layOut(const std::vector<ReportPage> &layoutPages, const QDateTime &now, int pages,
+                    const SheetSink &sink, QString *error, std::vector<int> *firstSheets) const
+{
+    const PagePreparer::Fields fields{now, pages};
+    int made = 0;
+    for (const ReportPage &page : layoutPages) {
+        if (firstSheets)
+            firstSheets->push_back(made);
+        int sheets = 0;
+        const bool done = PagePreparer(page, fields).run(made + 1, sink, error, &sheets);
+        made += sheets;
+        if (!done)
+            return false;
+    }
+    return true;
+}
+
 bool Report::Prepare(QString *error)
 {
-    PagePreparer::Fields fields{Clock::now(), 0};
-    bool numbered = false;
-    for (const ReportPage &page : pages) {
-        for (const ReportBand &band : page.bands)
-            numbered = numbered || band.kind == ReportBand::Kind::PageFooter;
+    m_isPrepared = false;
+    m_sheetCount = 0;
+    m_firstSheets.clear();
+    m_prepared.clear();
+    m_preparedHeld = false;
+    m_preparedContent = pages;
+    m_preparedAt = Clock::now();
+    // Counting needs no sheet kept: page footers that say how many pages
+    // there are get the count when the sheets are made again.
+    int count = 0;
+    std::vector<int> firstSheets;
+    const bool counted = layOut(m_preparedContent, m_preparedAt, 0,
+                                [&count](PreparedPage &&) { return ++count, true; }, error, &firstSheets);
+    if (!counted) {
+        m_preparedContent.clear();
+        return false;
     }
-    // Page footers may say how many pages there are: a first pass counts them.
-    for (int pass = numbered ? 2 : 1; pass > 0; --pass) {
+    m_sheetCount = count;
+    m_firstSheets = std::move(firstSheets);
+    m_isPrepared = true;
+    return true;
+}
+
+bool Report::EachSheet(const SheetSink &sink, QString *error) const
+{
+    if (!m_isPrepared) {
+        if (error)
+            *error = QStringLiteral("Nothing to lay out: the layout has not been prepared");
+        return false;
+    }
+    return layOut(m_preparedContent, m_preparedAt, m_sheetCount, sink, error);
+}
+
+QSizeF Report::sheetSize(int sheet) const
+{
+    // Every sheet of a layout page has that page's paper.
+    const auto after = std::upper_bound(m_firstSheets.begin(), m_firstSheets.end(), sheet);
+    if (after == m_firstSheets.begin())
+        return {};
+    const ReportPage &page = m_preparedContent[size_t(after - m_firstSheets.begin() - 1)];
+    return page.paperMm() * ReportUnits::perMm;
+}
+
+const std::vector<PreparedPage> &Report::preparedPages() const
+{
+    HoldSheets({});
+    return m_prepared;
+}
+
+bool Report::HoldSheets(const Progress &progress) const
+{
+    if (m_preparedHeld || !m_isPrepared)
+        return true;
+    m_prepared.reserve(size_t(m_sheetCount));
+    const bool made = EachSheet([&](PreparedPage &&sheet) {
+        m_prepared.push_back(std::move(sheet));
+        return !progress || progress(int(m_prepared.size()), m_sheetCount);
+    });
+    if (!made) {
         m_prepared.clear();
-        m_firstSheets.clear();
-        for (const ReportPage &page : pages) {
-            m_firstSheets.push_back(int(m_prepared.size()));
-            if (!PagePreparer(page, fields).run(m_prepared, error)) {
-                m_prepared.clear();
-                m_firstSheets.clear();
-                return false;
-            }
-        }
-        fields.pages = int(m_prepared.size());
+        m_prepared.shrink_to_fit();
+        return false;
     }
+    m_preparedHeld = true;
     return true;
 }
 
@@ -151,17 +214,53 @@ bool Report::Prepare(Diagnostic *diagnostic)
     return prepared;
 }
 
-bool Report::ExportPdf(const QString &path, QString *error) const
+bool Report::writePdf(const QString &path, const Progress &progress, QString *detail, Failure *failure) const
 {
-    return PdfWriter(info).write(m_prepared, path, error);
+    *failure = Failure::None;
+    if (!m_isPrepared) {
+        *failure = Failure::NotPrepared;
+        *detail = QStringLiteral("Nothing to write: the layout has not been prepared");
+        return false;
+    }
+    PdfWriter writer(info);
+    int done = 0;
+    bool stopped = false;
+    const bool written = writer.Begin(path) && EachSheet(
+                                                   [&](PreparedPage &&sheet) {
+                                                       if (!writer.AddSheet(sheet))
+                                                           return false;
+                                                       stopped = progress && !progress(++done, m_sheetCount);
+                                                       return !stopped;
+                                                   },
+                                                   detail)
+                         && writer.Finish();
+    if (written || stopped)
+        return written;
+    if (writer.failure() != Failure::None) {
+        *failure = writer.failure();
+        *detail = writer.error();
+    } else {
+        *failure = Failure::CannotPrepare;
+    }
+    return false;
 }
 
-bool Report::ExportPdf(const QString &path, Diagnostic *diagnostic) const
+bool Report::ExportPdf(const QString &path, QString *error, const Progress &progress) const
 {
     QString detail;
     Failure failure = Failure::None;
-    const bool written = PdfWriter(info).write(m_prepared, path, &detail, &failure);
+    const bool written = writePdf(path, progress, &detail, &failure);
+    if (error)
+        *error = detail;
+    return written;
+}
+
+bool Report::ExportPdf(const QString &path, Diagnostic *diagnostic, const Progress &progress) const
+{
+    QString detail;
+    Failure failure = Failure::None;
+    const bool written = writePdf(path, progress, &detail, &failure);
     if (diagnostic)
-        *diagnostic = written ? Diagnostic{} : Diagnostic{failure, path, detail};
+        *diagnostic = failure == Failure::None ? Diagnostic{} : Diagnostic{failure, path, detail};
     return written;
 }

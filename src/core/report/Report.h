@@ -4,6 +4,7 @@
 #include "core/report/ReportModel.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -46,16 +47,40 @@ public:
     using FailureHandler = std::function<void(const QString &message)>;
     static void setFailureHandler(FailureHandler handler);
 
-    // Lays out the pages from the current content, replacing any earlier result.
+    // Lays out the pages from the current content, replacing any earlier
+    // result: it checks that they can be made and counts them, and keeps
+    // what the outputs need to make them again. Later changes to the
+    // content do not reach the prepared pages.
     bool Prepare(QString *error = nullptr);
     bool Prepare(Diagnostic *diagnostic);
-    const std::vector<PreparedPage> &preparedPages() const { return m_prepared; }
-    // The index in preparedPages of the first sheet of each layout page.
+    int sheetCount() const { return m_sheetCount; }
+    // The paper of a prepared sheet, in layout units.
+    QSizeF sheetSize(int sheet) const;
+    // The index of the first sheet of each layout page.
     const std::vector<int> &firstSheets() const { return m_firstSheets; }
 
-    // Writes the prepared pages; an existing file is replaced only by a complete one.
-    bool ExportPdf(const QString &path, QString *error = nullptr) const;
-    bool ExportPdf(const QString &path, Diagnostic *diagnostic) const;
+    // Told after each sheet made how many are done of how many; returning
+    // false stops the work.
+    using Progress = std::function<bool(int done, int total)>;
+
+    // Every prepared sheet, held together: made on the first call.
+    const std::vector<PreparedPage> &preparedPages() const;
+    // Makes the sheets preparedPages gives, telling progress; false when
+    // stopped, and nothing is held then.
+    bool HoldSheets(const Progress &progress) const;
+
+    // Makes the prepared sheets again one at a time, in order, each let go
+    // once sink has it, so that a long document never stands whole in
+    // memory. Returning false from sink stops; false comes back then too,
+    // with error untouched.
+    using SheetSink = std::function<bool(PreparedPage &&sheet)>;
+    bool EachSheet(const SheetSink &sink, QString *error = nullptr) const;
+
+    // Writes the prepared pages a sheet at a time; an existing file is
+    // replaced only by a complete one. Stopped through progress, it writes
+    // nothing and reports Failure::None.
+    bool ExportPdf(const QString &path, QString *error = nullptr, const Progress &progress = {}) const;
+    bool ExportPdf(const QString &path, Diagnostic *diagnostic, const Progress &progress = {}) const;
 
     struct DocumentInfo
     {
@@ -84,8 +109,19 @@ public:
 private:
     void fail(const QString &what, const QString &name) const;
 
-    std::vector<PreparedPage> m_prepared;
+    bool writePdf(const QString &path, const Progress &progress, QString *detail, Failure *failure) const;
+    bool layOut(const std::vector<ReportPage> &layoutPages, const QDateTime &now, int pages,
+                const SheetSink &sink, QString *error, std::vector<int> *firstSheets = nullptr) const;
+
+    // The content and the moment Prepare laid out (the texts and pictures
+    // are shared with the layout, not copied).
+    std::vector<ReportPage> m_preparedContent;
+    QDateTime m_preparedAt;
+    bool m_isPrepared = false;
+    int m_sheetCount = 0;
     std::vector<int> m_firstSheets;
+    mutable std::vector<PreparedPage> m_prepared;
+    mutable bool m_preparedHeld = false;
     ReportObject m_strayObject;
     ReportBand m_strayBand;
     ReportPage m_strayPage;

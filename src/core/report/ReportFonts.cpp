@@ -107,9 +107,16 @@ QRawFont rawFont(const QString &file, double pixelSize)
         }
         it = faces.insert(file, face);
     }
-    QRawFont font = *it;
-    font.setPixelSize(pixelSize);
-    return font;
+    // Each size is a font engine of its own, costly to make: a page of
+    // lines asks for the same few sizes again and again.
+    static QHash<std::pair<QString, double>, QRawFont> sized;
+    auto size = sized.find({file, pixelSize});
+    if (size == sized.end()) {
+        QRawFont font = *it;
+        font.setPixelSize(pixelSize);
+        size = sized.insert({file, pixelSize}, font);
+    }
+    return *size;
 }
 
 double textWidth(const QRawFont &font, const QString &text)

@@ -3,6 +3,7 @@
 #include "core/report/PagePainter.h"
 #include "core/report/Report.h"
 #include "gui/kit/ReportPrinter.h"
+#include "gui/kit/WorkProgress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,6 +155,14 @@ ReportPreview::ReportPreview(const Report &report, QWidget *parent)
 
 void ReportPreview::Preview(const Report &report, QWidget *parent)
 {
+    // A long document is made before the window opens, and can be given
+    // up; the progress window goes before the preview shows.
+    {
+        WorkProgress progress(parent, QStringLiteral("frmAnteprimaInCorso"), QStringLiteral("Anteprima di stampa"),
+                              QStringLiteral("Preparazione dell'anteprima: pagina %1 di %2."), report.sheetCount());
+        if (!report.HoldSheets([&progress](int done, int) { return progress.step(done); }))
+            return;
+    }
     ReportPreview preview(report, parent);
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();

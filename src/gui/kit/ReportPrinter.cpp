@@ -3,13 +3,13 @@
 #include "core/report/PagePainter.h"
 #include "core/report/Report.h"
 #include "core/report/ReportModel.h"
+#include "gui/kit/WorkProgress.h"
 
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 
 namespace {
 
@@ -19,9 +19,9 @@ std::function<bool(QPrinter &)> &dialogHook()
     return hook;
 }
 
-QPageLayout pageLayout(const PreparedPage &page)
+QPageLayout pageLayout(const QSizeF &units)
 {
-    const QSizeF mm = page.size / ReportUnits::perMm;
+    const QSizeF mm = units / ReportUnits::perMm;
     const bool landscape = mm.width() > mm.height();
     const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -41,8 +41,8 @@ bool Print(const Report &report, QWidget *parent, QString *error, const QString 
 {
     if (error)
         error->clear();
-    const std::vector<PreparedPage> &pages = report.preparedPages();
-    if (pages.empty()) {
+    const int sheets = report.sheetCount();
+    if (sheets == 0) {
         if (error)
             *error = QStringLiteral("Nessuna pagina da stampare: il documento non è stato preparato.");
         return false;
@@ -50,8 +50,8 @@ bool Print(const Report &report, QWidget *parent, QString *error, const QString 
     QPrinter printer(QPrinter::HighResolution);
     // The name the print queue shows for the job.
     printer.setDocName(!jobName.isEmpty() ? jobName : report.info.title.isEmpty() ? report.name : report.info.title);
-    printer.setPageLayout(pageLayout(pages.front()));
-    printer.setFromTo(1, int(pages.size()));
+    printer.setPageLayout(pageLayout(report.sheetSize(0)));
+    printer.setFromTo(1, sheets);
 
     bool accepted = false;
     if (dialogHook()) {
@@ -59,17 +59,17 @@ bool Print(const Report &report, QWidget *parent, QString *error, const QString 
     } else {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Stampa"));
-        dialog.setMinMax(1, int(pages.size()));
+        dialog.setMinMax(1, sheets);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         dialog.setOption(QAbstractPrintDialog::PrintToFile);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)
         return false;
-    return PrintTo(printer, pages, error, parent);
+    return PrintTo(printer, report, error, parent);
 }
 
-bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString *error, QWidget *parent)
+bool PrintTo(QPrinter &printer, const Report &report, QString *error, QWidget *parent)
 {
     if (error)
         error->clear();
@@ -78,11 +78,12 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
             *error = message;
         return false;
     };
-    if (pages.empty())
+    const int count = report.sheetCount();
+    if (count == 0)
         return fail(QStringLiteral("Nessuna pagina da stampare: il documento non è stato preparato."));
 
     int first = 1;
-    int last = int(pages.size());
+    int last = count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = qMax(1, printer.fromPage());
         last = qMin(last, printer.toPage() > 0 ? printer.toPage() : last);
@@ -91,52 +92,63 @@ bool PrintTo(QPrinter &printer, const std::vector<PreparedPage> &pages, QString 
         return fail(QStringLiteral("Le pagine da %1 a %2 non esistono: il documento ne ha %3.")
                         .arg(printer.fromPage())
                         .arg(printer.toPage())
-                        .arg(pages.size()));
+                        .arg(count));
     // A printer that cannot make copies itself gets every page that many times.
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
 
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(pages[first - 1]));
+    printer.setPageLayout(pageLayout(report.sheetSize(first - 1)));
     QPainter painter;
     if (!painter.begin(&printer))
         return fail(QStringLiteral("Impossibile avviare la stampa su %1.").arg(printer.printerName().isEmpty()
                                                                           ? printer.outputFileName()
                                                                           : printer.printerName()));
-    // Shown only once the print has lasted half a second.
     const int sheets = copies * (last - first + 1);
-    QProgressDialog progress(QStringLiteral("Stampa in corso..."), QStringLiteral("Annulla"), 0, sheets, parent);
-    progress.setObjectName(QStringLiteral("frmStampaInCorso"));
-    progress.setWindowTitle(QStringLiteral("Stampa"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
+    WorkProgress progress(parent, QStringLiteral("frmStampaInCorso"), QStringLiteral("Stampa"),
+                          QStringLiteral("Stampa in corso: pagina %1 di %2."), sheets);
     int printed = 0;
-    bool firstSheet = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int number = first; number <= last; ++number) {
-            progress.setLabelText(QStringLiteral("Stampa in corso: pagina %1 di %2.").arg(printed + 1).arg(sheets));
-            progress.setValue(printed++);
-            if (progress.wasCanceled()) {
-                // Nothing half made stays: the job is withdrawn, a file removed.
-                printer.abort();
-                painter.end();
-                if (!printer.outputFileName().isEmpty())
-                    QFile::remove(printer.outputFileName());
-                // The user's own choice: nothing to tell.
+    bool cancelled = false;
+    QString refused;
+    // Each sheet is made, printed and let go: a long list never stands
+    // whole in memory.
+    const auto printSheet = [&](PreparedPage &&page) {
+        if (!progress.step(printed)) {
+            cancelled = true;
+            return false;
+        }
+        if (printed > 0) {
+            printer.setPageLayout(pageLayout(page.size));
+            if (!printer.newPage()) {
+                refused = QStringLiteral("La stampante non ha accettato una nuova pagina.");
                 return false;
             }
-            const PreparedPage &page = pages[number - 1];
-            if (!firstSheet) {
-                printer.setPageLayout(pageLayout(page));
-                if (!printer.newPage()) {
-                    painter.end();
-                    return fail(QStringLiteral("La stampante non ha accettato una nuova pagina."));
-                }
-            }
-            firstSheet = false;
-            PagePainter::paint(painter, page, QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()));
         }
+        ++printed;
+        PagePainter::paint(painter, page, QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()));
+        return true;
+    };
+    for (int copy = 0; copy < copies && !cancelled && refused.isEmpty(); ++copy) {
+        int sheet = 0;
+        const bool made = report.EachSheet([&](PreparedPage &&page) {
+            ++sheet;
+            // Sheets before the range are made only to be let go; after it, none.
+            return sheet < first || (printSheet(std::move(page)) && sheet < last);
+        });
+        if (!made && !cancelled && refused.isEmpty() && sheet < last)
+            refused = QStringLiteral("Impossibile preparare le pagine da stampare.");
+    }
+    if (cancelled) {
+        // Nothing half made stays: the job is withdrawn, a file removed.
+        printer.abort();
+        painter.end();
+        if (!printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+        // The user's own choice: nothing to tell.
+        return false;
+    }
+    if (!refused.isEmpty()) {
+        painter.end();
+        return fail(refused);
     }
     if (!painter.end())
         return fail(QStringLiteral("La stampa non è stata completata."));

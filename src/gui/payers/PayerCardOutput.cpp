@@ -6,6 +6,7 @@
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/ReportPreview.h"
 #include "gui/kit/ReportPrinter.h"
+#include "gui/kit/WorkProgress.h"
 
 #include <QDir>
 
@@ -46,9 +47,17 @@ void ExportPayerCardPdf(const AppContext &context, const TSchedaPagatore &card, 
 {
     const QString path = context.folder.file(kPayerCardPdf);
     Report::Diagnostic diagnostic;
-    // A file that was not written is neither announced nor opened.
-    if (!WritePayerCardPdf(card, path, &diagnostic)) {
-        Messages::Error(owner, diagnostic.message());
+    bool written = false;
+    {
+        WorkProgress progress(owner, QStringLiteral("frmPdfInCorso"), QStringLiteral("Esportazione in PDF"),
+                              QStringLiteral("Creazione del PDF: pagina %1 di %2."), 1);
+        written = WritePayerCardPdf(card, path, &diagnostic, [&progress](int done, int) { return progress.step(done); });
+    }
+    // A file that was not written is neither announced nor opened; one
+    // given up with Annulla needs no words.
+    if (!written) {
+        if (diagnostic.failure != Report::Failure::None)
+            Messages::Error(owner, diagnostic.message());
         return;
     }
     if (Messages::Ask(owner, kOpenQuestion))

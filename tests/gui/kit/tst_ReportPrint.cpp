@@ -92,7 +92,7 @@ void TestReportPrint::printsToAPrinterWithoutADialog()
     }
     printer.setCopyCount(copies);
     QString error;
-    QVERIFY2(ReportPrinter::PrintTo(printer, report.preparedPages(), &error), qPrintable(error));
+    QVERIFY2(ReportPrinter::PrintTo(printer, report, &error), qPrintable(error));
 
     QCOMPARE(pageCount(path), pages);
     const std::vector<Word> all = words(path);
@@ -153,9 +153,9 @@ void TestReportPrint::longPrintShowsProgressAndStops_data()
 void TestReportPrint::longPrintShowsProgressAndStops()
 {
     QFETCH(bool, cancel);
-    Report report = ReportFixtures::list(40000);
+    Report report = ReportFixtures::list(120000);
     QVERIFY(report.Prepare());
-    const int pages = int(report.preparedPages().size());
+    const int pages = report.sheetCount();
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString path = m_dir.filePath(QTest::currentDataTag() + QString(".pdf"));
@@ -180,7 +180,7 @@ void TestReportPrint::longPrintShowsProgressAndStops()
     };
     QTimer::singleShot(0, watch);
     QString error;
-    const bool printed = ReportPrinter::PrintTo(printer, report.preparedPages(), &error);
+    const bool printed = ReportPrinter::PrintTo(printer, report, &error);
     QVERIFY2(shown.startsWith(QStringLiteral("Stampa in corso: pagina ")), qPrintable(shown));
     QVERIFY(shown.endsWith(QStringLiteral(" di %1.").arg(pages)));
     if (cancel) {
