@@ -89,11 +89,13 @@ void receipt(benchmark::State &state)
 }
 BENCHMARK(receipt)->Unit(benchmark::kMillisecond);
 
-// Printing a long list through the print path (QPainter on a QPrinter
-// writing to a file, as a print-to-file printer or a cups-pdf queue does)
+// Printing a long list through the print path (QPainter on a QPrinter)
 // against the engine's own PDF writer on the same prepared report, in
 // turns, in the same run. Both make their sheets from the prepared layout.
-void printAgainstPdf(benchmark::State &state)
+// The printer writes to a file, as a print-to-file printer does, or, with
+// QUORVANE_CUPS_QUEUE set (scripts/cups-test.sh sets it), sends the job to
+// that queue: the print ends when the job is handed to CUPS.
+void printAgainstPdf(benchmark::State &state, bool queue)
 {
     const int lines = int(state.range(0));
     Report report = longList(lines);
@@ -110,8 +112,12 @@ void printAgainstPdf(benchmark::State &state)
         [&] {
             return secondsOf([&] {
                 QPrinter printer(QPrinter::HighResolution);
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(printed);
+                if (queue) {
+                    printer.setPrinterName(qEnvironmentVariable("QUORVANE_CUPS_QUEUE"));
+                } else {
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(printed);
+                }
                 if (!ReportPrinter::PrintTo(printer, report, &error))
                     qFatal("print: %s", qPrintable(error));
             });
@@ -127,7 +133,7 @@ void printAgainstPdf(benchmark::State &state)
     state.counters["pdf_us_per_line"] = pdfSeconds / double(state.iterations()) / lines * 1e6;
     state.counters["ratio"] = printSeconds / pdfSeconds;
 }
-BENCHMARK(printAgainstPdf)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printAgainstPdf, toFile, false)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The peak memory of a child writing a long list as PDF (pdf), next to that
 // of a child that only builds the list (list) and of one that holds every
@@ -169,5 +175,11 @@ bool child(const QString &what, const QString &lines)
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsEmpty("QUORVANE_CUPS_QUEUE"))
+        benchmark::RegisterBenchmark("printAgainstPdf/toQueue", printAgainstPdf, true)
+            ->Arg(20000)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv, child);
 }

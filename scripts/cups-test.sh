@@ -2,6 +2,9 @@
 # Prints a receipt on a real print queue: starts CUPS when it is not
 # running, adds a cups-pdf queue writing to a folder of its own, runs the
 # tests labelled "cups" against it, and takes the queue away again.
+# Given a command, runs that instead of the tests, with the queue's name in
+# QUORVANE_CUPS_QUEUE and its folder in QUORVANE_CUPS_OUT:
+#   scripts/cups-test.sh build-bench/bench/bench_report --benchmark_filter=print
 # Needs root (or sudo) for the queue; expects a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,5 +40,9 @@ for _ in $(seq 20); do
     sleep 0.5
 done
 
-QUORVANE_CUPS_QUEUE="$queue" QUORVANE_CUPS_OUT="$out" \
+export QUORVANE_CUPS_QUEUE="$queue" QUORVANE_CUPS_OUT="$out"
+if [ $# -gt 0 ]; then
+    "$@"
+else
     ctest --test-dir build --output-on-failure -L cups
+fi

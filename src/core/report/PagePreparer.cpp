@@ -21,11 +21,27 @@ struct TextLine
 struct LaidText
 {
     QString fontFile;
+    QRawFont font;
     double pixelSize = 0;
     double ascent = 0;
     double lineHeight = 0;
+    // Lines that neither wrap nor hold fields are those of the object, cut
+    // and measured only when a sheet shows them: a list of any length costs
+    // no memory of its own. Others are laid out in lines.
+    const QStringList *source = nullptr;
     std::vector<TextLine> lines;
     double firstLineTop = 0; // from the top of the box, after vertical alignment
+
+    size_t count() const { return source ? size_t(source->size()) : lines.size(); }
+    TextLine line(size_t i) const
+    {
+        if (!source)
+            return lines[i];
+        const QString &text = source->at(qsizetype(i));
+        const QString cut = text.left(ReportFonts::fittingLength(font, text, width));
+        return {cut, ReportFonts::textWidth(font, cut)};
+    }
+    double width = 0; // of the box
 };
 
 // The lines of a laid text in a box whose top is boxTop that may start
@@ -34,9 +50,9 @@ struct LaidText
 // top count from there.
 std::pair<size_t, size_t> linesAround(const LaidText &laid, double boxTop, double from, double to, bool fromTheStart)
 {
-    const auto count = double(laid.lines.size());
+    const auto count = double(laid.count());
     if (laid.lineHeight <= 0)
-        return {0, laid.lines.size()};
+        return {0, laid.count()};
     const double base = boxTop + laid.firstLineTop;
     const double first = fromTheStart ? 0 : std::floor((from - base) / laid.lineHeight) - 1;
     const double last = std::ceil((to - base) / laid.lineHeight) + 2;
@@ -119,11 +135,17 @@ bool layoutText(const ReportObject &object, const FieldValues *values, LaidText 
             *error = QStringLiteral("Cannot read the font file %1").arg(laid.fontFile);
         return false;
     }
+    laid.font = font;
     laid.ascent = font.ascent();
     laid.lineHeight = font.ascent() + font.descent();
 
     const double width = object.rect.width();
-    for (const QString &source : object.lines) {
+    laid.width = width;
+    if (!object.wordWrap && !values)
+        laid.source = &object.lines;
+    else if (!object.wordWrap)
+        laid.lines.reserve(size_t(object.lines.size()));
+    for (const QString &source : laid.source ? QStringList() : object.lines) {
         const QString line = values ? substituteFields(source, *values) : source;
         if (object.wordWrap) {
             for (const QString &part : wrap(font, line, width))
@@ -134,7 +156,7 @@ bool layoutText(const ReportObject &object, const FieldValues *values, LaidText 
         }
     }
 
-    const double block = laid.lines.size() * laid.lineHeight;
+    const double block = laid.count() * laid.lineHeight;
     if (object.alignment & Qt::AlignVCenter)
         laid.firstLineTop = (object.rect.height() - block) / 2;
     else if (object.alignment & Qt::AlignBottom)
@@ -204,7 +226,7 @@ bool PagePreparer::layoutBlock(const ReportBand *band, const std::vector<ReportO
         if (object.kind == ReportObject::Kind::Text) {
             if (!layoutText(object, footer ? &values : nullptr, entry.text, error))
                 return false;
-            const double needed = entry.text.lines.size() * entry.text.lineHeight;
+            const double needed = entry.text.count() * entry.text.lineHeight;
             if (grows && needed > entry.rect.height()) {
                 entry.rect.setHeight(needed);
                 entry.text.firstLineTop = 0;
@@ -281,7 +303,7 @@ void PagePreparer::emitSlice(const Block &block, double from, double to, double 
                 const double top = entry.rect.top() + laid.firstLineTop + i * laid.lineHeight;
                 if (!starts(qMax(top, entry.rect.top())) || top >= entry.rect.bottom())
                     continue;
-                const TextLine &line = laid.lines[i];
+                const TextLine line = laid.line(i);
                 if (line.text.isEmpty())
                     continue;
                 const QPointF baseline = QPointF(lineX(object, line.width), top + laid.ascent) + shift;

@@ -16,6 +16,7 @@ private slots:
     void unknownNameIsAProgrammingError();
     void orientationSwapsThePaper();
     void prepareStartsAfresh();
+    void sheetsAreMadeFromWhatWasPrepared();
     void wordWrapBreaksBetweenWords();
     void pageFooterNumbersEverySheetOfTheDocument();
 };
@@ -181,6 +182,55 @@ void TestReportLayout::wordWrapBreaksBetweenWords()
 // Two layout pages, the second long enough for several sheets: the page
 // footer stands at the foot of each of its sheets and counts the sheets of
 // the whole document, and the body never runs into it.
+// The outputs make the sheets again when they need them: what they make is
+// what Prepare laid out, whatever changed since, one sheet at a time, and
+// it stops when asked.
+void TestReportLayout::sheetsAreMadeFromWhatWasPrepared()
+{
+    Report report = list(400);
+    QVERIFY(report.Prepare());
+    const int count = report.sheetCount();
+    QVERIFY(count > 3);
+    report.Find("txtRiepilogo").ClearLines();
+    report.Find("txtRiepilogo").AddLine("cambiata dopo");
+    report.Find("txtTitolo").SetText("Altro titolo");
+
+    const auto texts = [](const PreparedPage &sheet) {
+        QStringList out;
+        for (const PreparedItem &item : sheet.items) {
+            if (const auto *text = std::get_if<PreparedText>(&item))
+                out << text->text;
+        }
+        return out;
+    };
+    std::vector<QStringList> made;
+    QVERIFY(report.EachSheet([&](PreparedPage &&sheet) { return made.push_back(texts(sheet)), true; }));
+    QCOMPARE(int(made.size()), count);
+    const std::vector<PreparedPage> &held = report.preparedPages();
+    QCOMPARE(int(held.size()), count);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(made[size_t(i)], texts(held[size_t(i)]));
+    QVERIFY(made.front().contains("Riepilogo"));
+    QVERIFY(made.front().contains("Riga 001  ROSSI MARIO  VIA ROMA 1  <nota> [x]"));
+    QVERIFY(!made.back().join('|').contains("cambiata dopo"));
+    QCOMPARE(report.sheetSize(count - 1), held.back().size);
+
+    int seen = 0;
+    QString error = "untouched";
+    QVERIFY(!report.EachSheet([&](PreparedPage &&) { return ++seen < 2; }, &error));
+    QCOMPARE(seen, 2);
+    QCOMPARE(error, QString("untouched"));
+
+    // Held for a preview: given up, nothing stays; let through, all of them.
+    Report again = list(400);
+    QVERIFY(again.Prepare());
+    QVERIFY(!again.HoldSheets([](int done, int) { return done < 2; }));
+    int told = 0;
+    QVERIFY(again.HoldSheets([&](int done, int total) { return told = done, total == count; }));
+    QCOMPARE(told, count);
+    QCOMPARE(int(again.preparedPages().size()), count);
+}
+
 void TestReportLayout::pageFooterNumbersEverySheetOfTheDocument()
 {
     QString lines;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,9 @@ private slots:
     void compressedOnlyWhenAsked();
     void receiptLayoutCarriesItsDocumentInformation();
     void failureKindsForTheWindows();
+    void stoppedWriteLeavesTheEarlierFile();
+    void embeddedFontsDrawEveryLetter_data();
+    void embeddedFontsDrawEveryLetter();
 
 private:
     QString pdfOf(Report &report, const QString &name);
@@ -385,4 +389,88 @@ void TestReportPdf::failedWriteKeepsTheEarlierFile()
 }
 
 QTEST_MAIN(TestReportPdf)
+// Annulla during a long export: nothing is written, the earlier file stays
+// as it was, no temporary file is left, and there is nothing to tell.
+void TestReportPdf::stoppedWriteLeavesTheEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Elenco.pdf");
+    Report report = list(3000);
+    QVERIFY(report.Prepare());
+    QVERIFY(report.sheetCount() > 40);
+    {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    int told = 0;
+    int total = 0;
+    Report::Diagnostic diagnostic;
+    const bool written = report.ExportPdf(target, &diagnostic, [&](int done, int of) {
+        told = done;
+        total = of;
+        return done < 40;
+    });
+    QVERIFY(!written);
+    QCOMPARE(told, 40);
+    QCOMPARE(total, report.sheetCount());
+    QCOMPARE(diagnostic.failure, Report::Failure::None);
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Elenco.pdf"});
+
+    // Let through, every sheet arrives, told in order.
+    int last = 0;
+    bool inOrder = true;
+    QVERIFY(report.ExportPdf(target, &diagnostic, [&](int done, int) { return inOrder = inOrder && done == ++last, true; }));
+    QVERIFY(inOrder);
+    QCOMPARE(last, report.sheetCount());
+    QCOMPARE(run("pdfinfo", {target}).section("Pages:", 1).section('\n', 0, 0).trimmed().toInt(), last);
+}
+
+void TestReportPdf::embeddedFontsDrawEveryLetter_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("fewer");
+    // An accented letter is made of its base letter and its accent.
+    QTest::newRow("accented vowels") << "àèìòù" << "aeiou";
+    QTest::newRow("capitals with accents") << "ÀÈÉÌÒÙ" << "AEEIOU";
+    QTest::newRow("euro") << "€€€" << "";
+    QTest::newRow("quotes and dash") << "“”–" << "";
+}
+
+// The fonts go into the file cut down to the glyphs the document uses;
+// drawn by another reader, every letter still has its ink.
+void TestReportPdf::embeddedFontsDrawEveryLetter()
+{
+    if (!haveTool("pdftoppm") || !haveTool("pdffonts"))
+        QSKIP("poppler-utils (pdftoppm, pdffonts) are not installed");
+    QFETCH(QString, letters);
+    QFETCH(QString, fewer);
+    const auto ink = [&](const QString &text, const QString &name) {
+        Report report = receipt();
+        report.Find("txtNumRic").SetText(text);
+        const QString pdf = pdfOf(report, name + ".pdf");
+        const QString fonts = run("pdffonts", {pdf});
+        for (const QString &line : fonts.split('\n').mid(2)) {
+            if (!line.trimmed().isEmpty())
+                QTest::qVerify(line.contains(QRegularExpression("TrueType\\s+WinAnsi\\s+yes\\s+yes")),
+                               "embedded subset", qPrintable(line), __FILE__, __LINE__);
+        }
+        run("pdftoppm", {"-gray", "-r", "100", "-f", "1", "-l", "1", pdf, m_dir.filePath(name)});
+        const QImage page(m_dir.filePath(name + "-1.pgm"));
+        qint64 dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar *row = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                dark += 255 - row[x];
+        }
+        return dark;
+    };
+    const qint64 with = ink(letters, "with");
+    const qint64 without = ink(fewer, "without");
+    QVERIFY2(with > without, qPrintable(QString("%1 against %2").arg(with).arg(without)));
+}
+
 #include "tst_ReportPdf.moc"
