@@ -89,13 +89,16 @@ void receipt(benchmark::State &state)
 }
 BENCHMARK(receipt)->Unit(benchmark::kMillisecond);
 
-// Printing a long list through the print path (QPainter on a QPrinter)
-// against the engine's own PDF writer on the same prepared report, in
-// turns, in the same run. Both make their sheets from the prepared layout.
-// The printer writes to a file, as a print-to-file printer does, or, with
-// QUORVANE_CUPS_QUEUE set (scripts/cups-test.sh sets it), sends the job to
-// that queue: the print ends when the job is handed to CUPS.
-void printAgainstPdf(benchmark::State &state, bool queue)
+// Where a print goes: to a file as a print-to-file printer does, to the
+// CUPS queue QUORVANE_CUPS_QUEUE names (scripts/cups-test.sh sets one up;
+// the print ends when the job is handed to CUPS), or drawn sheet by sheet
+// on a printer writing a file, as printers that take no PDF are served.
+enum class Target { File, Queue, Drawn };
+
+// Printing a long list through the print path against the engine's own PDF
+// writer on the same prepared report, in turns, in the same run. Both make
+// their sheets from the prepared layout.
+void printAgainstPdf(benchmark::State &state, Target target)
 {
     const int lines = int(state.range(0));
     Report report = longList(lines);
@@ -112,13 +115,15 @@ void printAgainstPdf(benchmark::State &state, bool queue)
         [&] {
             return secondsOf([&] {
                 QPrinter printer(QPrinter::HighResolution);
-                if (queue) {
+                if (target == Target::Queue) {
                     printer.setPrinterName(qEnvironmentVariable("QUORVANE_CUPS_QUEUE"));
                 } else {
                     printer.setOutputFormat(QPrinter::PdfFormat);
                     printer.setOutputFileName(printed);
                 }
-                if (!ReportPrinter::PrintTo(printer, report, &error))
+                const ReportPrinter::Route route =
+                    target == Target::Drawn ? ReportPrinter::Route::Painted : ReportPrinter::RouteFor(printer);
+                if (!ReportPrinter::PrintTo(printer, report, route, &error))
                     qFatal("print: %s", qPrintable(error));
             });
         },
@@ -133,7 +138,16 @@ void printAgainstPdf(benchmark::State &state, bool queue)
     state.counters["pdf_us_per_line"] = pdfSeconds / double(state.iterations()) / lines * 1e6;
     state.counters["ratio"] = printSeconds / pdfSeconds;
 }
-BENCHMARK_CAPTURE(printAgainstPdf, toFile, false)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printAgainstPdf, toFile, Target::File)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printAgainstPdf, drawn, Target::Drawn)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The peak memory of a child writing a long list as PDF (pdf), next to that
 // of a child that only builds the list (list) and of one that holds every
@@ -176,7 +190,7 @@ bool child(const QString &what, const QString &lines)
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsEmpty("QUORVANE_CUPS_QUEUE"))
-        benchmark::RegisterBenchmark("printAgainstPdf/toQueue", printAgainstPdf, true)
+        benchmark::RegisterBenchmark("printAgainstPdf/toQueue", printAgainstPdf, Target::Queue)
             ->Arg(20000)
             ->UseManualTime()
             ->Iterations(3)

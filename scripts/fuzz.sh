@@ -24,7 +24,7 @@ targets=("${all_targets[@]}")
 # clang-14 and its runtimes (libFuzzer, the sanitizers) and llvm-14 for the
 # symbolizer, on top of what the program itself is built with.
 packages=(clang-14 libclang-rt-14-dev llvm-14
-          cmake ninja-build qt6-base-dev libgl-dev zlib1g-dev)
+          cmake ninja-build qt6-base-dev libgl-dev zlib1g-dev libcups2-dev)
 echo "fuzz.sh needs the Debian packages: ${packages[*]}"
 missing=()
 for p in "${packages[@]}"; do

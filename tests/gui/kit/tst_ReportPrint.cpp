@@ -2,7 +2,9 @@
 #include "support/report/ReportFixtures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -39,7 +41,15 @@ int pageCount(const QString &pdf)
     return run("pdfinfo", {pdf}).section("Pages:", 1).section('\n', 0, 0).trimmed().toInt();
 }
 
+// Qt rounds the paper to whole points, the engine does not.
+bool landscapeA4(const QString &pdf)
+{
+    return QRegularExpression(R"(Page size:\s+84[12](\.\d+)? x 595(\.\d+)? pts \(A4\))").match(run("pdfinfo", {pdf})).hasMatch();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ReportPrinter::Route)
 
 void TestReportPrint::initTestCase()
 {
@@ -55,20 +65,27 @@ void TestReportPrint::cleanup()
 
 void TestReportPrint::printsToAPrinterWithoutADialog_data()
 {
+    QTest::addColumn<ReportPrinter::Route>("route");
     QTest::addColumn<bool>("list");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("firstWord");
-    QTest::newRow("receipt") << false << 0 << 0 << 1 << 1 << "Ricevente";
-    QTest::newRow("list, all pages") << true << 0 << 0 << 1 << -1 << "Riepilogo";
-    QTest::newRow("list, pages 2 to 3") << true << 2 << 3 << 1 << 2 << "Riga";
-    QTest::newRow("receipt, two copies") << false << 0 << 0 << 2 << 2 << "Ricevente";
+    // The same sheets drawn on the printer, and written as the engine's PDF.
+    for (const auto &[route, name] : {std::pair{ReportPrinter::Route::Painted, "drawn"},
+                                      std::pair{ReportPrinter::Route::PdfFile, "written"}}) {
+        const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name, what) << route; };
+        row("receipt") << false << 0 << 0 << 1 << 1 << "Ricevente";
+        row("list, all pages") << true << 0 << 0 << 1 << -1 << "Riepilogo";
+        row("list, pages 2 to 3") << true << 2 << 3 << 1 << 2 << "Riga";
+        row("receipt, two copies") << false << 0 << 0 << 2 << 2 << "Ricevente";
+    }
 }
 
 void TestReportPrint::printsToAPrinterWithoutADialog()
 {
+    QFETCH(ReportPrinter::Route, route);
     QFETCH(bool, list);
     QFETCH(int, from);
     QFETCH(int, to);
@@ -92,7 +109,8 @@ void TestReportPrint::printsToAPrinterWithoutADialog()
     }
     printer.setCopyCount(copies);
     QString error;
-    QVERIFY2(ReportPrinter::PrintTo(printer, report, &error), qPrintable(error));
+    QCOMPARE(ReportPrinter::RouteFor(printer), ReportPrinter::Route::PdfFile);
+    QVERIFY2(ReportPrinter::PrintTo(printer, report, route, &error), qPrintable(error));
 
     QCOMPARE(pageCount(path), pages);
     const std::vector<Word> all = words(path);
@@ -100,7 +118,7 @@ void TestReportPrint::printsToAPrinterWithoutADialog()
     QCOMPARE(all.front().text, firstWord);
     if (list) {
         // A landscape sheet, and the lines of the chosen pages only.
-        QVERIFY(run("pdfinfo", {path}).contains("842 x 595"));
+        QVERIFY(landscapeA4(path));
         if (from == 2)
             QVERIFY(!find(all, "Riepilogo"));
     } else {
@@ -143,23 +161,35 @@ QTEST_MAIN(TestReportPrint)
 
 void TestReportPrint::longPrintShowsProgressAndStops_data()
 {
+    QTest::addColumn<ReportPrinter::Route>("route");
+    QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("printed whole") << false;
-    QTest::newRow("Annulla pressed") << true;
+    // Enough lines for each way to last longer than half a second.
+    QTest::newRow("drawn, printed whole") << ReportPrinter::Route::Painted << 120000 << false;
+    QTest::newRow("drawn, Annulla pressed") << ReportPrinter::Route::Painted << 120000 << true;
+    QTest::newRow("written, printed whole") << ReportPrinter::Route::PdfFile << 400000 << false;
+    QTest::newRow("written, Annulla pressed") << ReportPrinter::Route::PdfFile << 400000 << true;
 }
 
 // A print that lasts longer than half a second shows its progress; Annulla
 // stops it and leaves no half-made file, and without it every page is made.
 void TestReportPrint::longPrintShowsProgressAndStops()
 {
+    QFETCH(ReportPrinter::Route, route);
+    QFETCH(int, lines);
     QFETCH(bool, cancel);
-    Report report = ReportFixtures::list(120000);
+    Report report = ReportFixtures::list(lines);
     QVERIFY(report.Prepare());
     const int pages = report.sheetCount();
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString path = m_dir.filePath(QTest::currentDataTag() + QString(".pdf"));
     printer.setOutputFileName(path);
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
 
     QString shown;
     std::function<void()> watch = [&] {
@@ -180,14 +210,23 @@ void TestReportPrint::longPrintShowsProgressAndStops()
     };
     QTimer::singleShot(0, watch);
     QString error;
-    const bool printed = ReportPrinter::PrintTo(printer, report, &error);
+    const bool printed = ReportPrinter::PrintTo(printer, report, route, &error);
     QVERIFY2(shown.startsWith(QStringLiteral("Stampa in corso: pagina ")), qPrintable(shown));
     QVERIFY(shown.endsWith(QStringLiteral(" di %1.").arg(pages)));
     if (cancel) {
         QVERIFY(!printed);
         // Stopped by the user, as a cancelled dialog is: nothing to tell.
         QCOMPARE(error, QString());
-        QVERIFY(!QFile::exists(path));
+        // Drawn, the printer had already emptied the file and it goes;
+        // written, the earlier file stays as it was.
+        if (route == ReportPrinter::Route::Painted) {
+            QVERIFY(!QFile::exists(path));
+        } else {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.quorvane-tmp"}, QDir::Files | QDir::Hidden), QStringList());
     } else {
         QVERIFY2(printed, qPrintable(error));
         QCOMPARE(pageCount(path), pages);

@@ -1,15 +1,20 @@
 #include "core/receipts/ReceiptPrint.h"
 #include "gui/receipts/StampaRic.h"
 
+#include "gui/kit/ReportPrinter.h"
 #include "support/DesktopLog.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/UserActions.h"
+#include "support/report/ReportFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +43,32 @@ class TestCupsPrint : public QObject
         r.Pagatore02 = QStringLiteral("Via Roma 1, Forlì");
         r.Causale01 = QStringLiteral("Affitto dicembre");
         return r;
+    }
+
+    // The first file the queue writes that was not there before, once pdfinfo
+    // reads it whole; empty when none came within the wait.
+    static QString nextPrinted(const QDir &out, const QStringList &before, int waitMs, QString *info)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QString printed;
+        while (waited.elapsed() < waitMs) {
+            for (const QString &name : out.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+                if (!before.contains(name))
+                    printed = out.filePath(name);
+            }
+            if (!printed.isEmpty()) {
+                // While the file grows pdfinfo fails on it.
+                QProcess pdfinfo;
+                pdfinfo.start(QStringLiteral("pdfinfo"), {printed});
+                pdfinfo.waitForFinished();
+                *info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+                if (pdfinfo.exitCode() == 0 && info->contains(QStringLiteral("Pages:")))
+                    return printed;
+            }
+            QTest::qWait(250);
+        }
+        return printed;
     }
 
     // A page as grey levels, small enough to compare the drawing, not the glyphs.
@@ -162,6 +193,63 @@ private slots:
                      qPrintable(QStringLiteral("moved by %1, %2 pixels").arg(shift.x()).arg(shift.y())));
             QVERIFY2(best < 30, qPrintable(QStringLiteral("mean difference %1").arg(best)));
         }
+    }
+
+    // A printed list reaches the queue as the engine's PDF, every page of it.
+    void listArrivesWhole()
+    {
+        const QString queue = qEnvironmentVariable("QUORVANE_CUPS_QUEUE");
+        const QDir out(qEnvironmentVariable("QUORVANE_CUPS_OUT"));
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        Report report = ReportFixtures::list(3000);
+        QVERIFY(report.Prepare());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        printer.setDocName(QStringLiteral("Elenco lungo"));
+        QCOMPARE(ReportPrinter::RouteFor(printer), ReportPrinter::Route::PdfJob);
+        QString error;
+        QVERIFY2(ReportPrinter::PrintTo(printer, report, &error), qPrintable(error));
+        QString info;
+        const QString printed = nextPrinted(out, before, 120000, &info);
+        QVERIFY2(!printed.isEmpty(), "the queue wrote no file");
+        QVERIFY2(QFileInfo(printed).fileName().startsWith(QStringLiteral("Elenco_lungo")), qPrintable(printed));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(report.sheetCount()))),
+                 qPrintable(info));
+    }
+
+    // Annulla during a long print: the queue never gets a job.
+    void annullaLeavesNoJob()
+    {
+        const QString queue = qEnvironmentVariable("QUORVANE_CUPS_QUEUE");
+        const QDir out(qEnvironmentVariable("QUORVANE_CUPS_OUT"));
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        Report report = ReportFixtures::list(400000);
+        QVERIFY(report.Prepare());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        bool pressed = false;
+        std::function<void()> watch = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("frmStampaInCorso") && w->isVisible()) {
+                    QVERIFY(w->findChild<QLabel *>()->text().startsWith(QStringLiteral("Stampa in corso: pagina ")));
+                    QTest::mouseClick(w->findChild<QPushButton *>(), Qt::LeftButton);
+                    pressed = true;
+                    return;
+                }
+            }
+            QTimer::singleShot(20, watch);
+        };
+        QTimer::singleShot(0, watch);
+        QString error;
+        QVERIFY(!ReportPrinter::PrintTo(printer, report, &error));
+        QVERIFY(pressed);
+        QCOMPARE(error, QString());
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+        QVERIFY(lpstat.waitForFinished());
+        QCOMPARE(lpstat.readAllStandardOutput(), QByteArray());
+        QString info;
+        QCOMPARE(nextPrinted(out, before, 3000, &info), QString());
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -280,7 +281,10 @@ private slots:
         QCOMPARE(total.join(QLatin1Char(' ')), QStringLiteral("TOTALE IMPORTI INCASSATI: € 0,30"));
         QVERIFY(PdfWords::find(words, QStringLiteral("12/12/2026")));
         // Landscape A4.
-        QVERIFY(PdfWords::run(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("842 x 595 pts (A4)")));
+        // A4 across, to the point as Qt rounds it or exact as the engine writes it.
+        QVERIFY(QRegularExpression(QStringLiteral(R"(Page size:\s+84[12](\.\d+)? x 595(\.\d+)? pts \(A4\))"))
+                    .match(PdfWords::run(QStringLiteral("pdfinfo"), {printed}))
+                    .hasMatch());
     }
 
     // A line longer than the first is shown whole: scrolled fully right,
