@@ -238,6 +238,26 @@ bool PagePreparer::layoutBlock(const ReportBand *band, const std::vector<ReportO
     return true;
 }
 
+// Whether anything of the block shows at or below offset at: a line of
+// text, a filled text box, or another object.
+bool PagePreparer::holdsSomethingFrom(const Block &block, double at) const
+{
+    for (const Block::Entry &entry : block.entries) {
+        if (entry.object->kind != ReportObject::Kind::Text) {
+            if (entry.rect.top() >= at)
+                return true;
+            continue;
+        }
+        if (entry.object->fill.isValid() && entry.rect.bottom() > at)
+            return true;
+        const LaidText &laid = entry.text;
+        const double lastTop = entry.rect.top() + laid.firstLineTop + (double(laid.count()) - 1) * laid.lineHeight;
+        if (laid.count() > 0 && lastTop >= at && lastTop < entry.rect.bottom())
+            return true;
+    }
+    return false;
+}
+
 // Hands the sheet made so far to the sink, its page footer added, and
 // starts the next one.
 bool PagePreparer::newSheet(QString *error)
@@ -407,6 +427,14 @@ bool PagePreparer::layOut(QString *error)
             }
             emitSlice(block, from, to, m_y);
             from = to;
+            // Blank space at the end of a band makes no sheets of its own: a
+            // list whose box was sized at more than its lines need would
+            // otherwise end in pages of nothing.
+            if (!holdsSomethingFrom(block, from)) {
+                from = block.height;
+                m_y = m_room;
+                break;
+            }
             if (!newSheet(error))
                 return false;
         }

@@ -42,6 +42,7 @@ private:
     bool layoutBlock(const ReportBand *band, const std::vector<ReportObject> &objects, Block &block,
                      QString *error, int sheetNumber = 0) const;
     void emitSlice(const Block &block, double from, double to, double pageY);
+    bool holdsSomethingFrom(const Block &block, double at) const;
     bool layOut(QString *error);
     bool newSheet(QString *error);
     bool finishSheet(QString *error);

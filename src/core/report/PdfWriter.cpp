@@ -14,9 +14,7 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <bitset>
-#include <cmath>
 #include <map>
 #include <set>
 
@@ -288,14 +286,14 @@ struct PdfWriter::File
     struct Font
     {
         int object = 0;
+        int index = 0;   // in the order of first use
         QByteArray name; // resource name
         QRawFont face;
         double pixelSize = 0;
         std::bitset<256> codes; // the Windows-1252 bytes the document shows
     };
-    QHash<QString, Font> fonts;
-    QHash<qint64, int> images; // picture cache key → XObject
-    QList<QByteArray> imageNames;
+    std::map<QString, Font> fonts; // by file: the same file, the same bytes
+    QHash<qint64, int> images;     // picture cache key → XObject
 
     int reserve()
     {
@@ -344,14 +342,16 @@ struct PdfWriter::File
             const QRawFont face = ReportFonts::rawFont(file, pixelSize);
             if (!face.isValid())
                 return nullptr;
-            it = fonts.insert(file, Font{reserve(), "F" + QByteArray::number(fonts.size() + 1), face, pixelSize, {}});
+            const int index = int(fonts.size());
+            it = fonts.emplace(file, Font{reserve(), index, "F" + QByteArray::number(index + 1), face, pixelSize, {}})
+                     .first;
         }
-        return &*it;
+        return &it->second;
     }
 
     // The font's dictionary, its descriptor and its glyphs, once every sheet
     // is written and the document's characters are known.
-    bool writeFont(const Font &font, int index, bool compress)
+    bool writeFont(const Font &font, bool compress)
     {
         const QRawFont &face = font.face;
         const QByteArray head = face.fontTable("head");
@@ -375,6 +375,7 @@ struct PdfWriter::File
                 glyphs.insert(glyph.front());
         }
 
+        const int index = font.index;
         QByteArray tagged = QByteArray("QRV") + char('A' + index / 676 % 26) + char('A' + index / 26 % 26)
                             + char('A' + index % 26) + '+' + face.familyName().toLatin1().replace(' ', "");
         const QString style = face.styleName();
@@ -431,10 +432,9 @@ namespace {
 class SheetStream
 {
 public:
-    SheetStream(double heightUnits, PdfWriter::File &file, bool compress)
+    SheetStream(double heightUnits, PdfWriter::File &file)
         : m_height(heightUnits)
         , m_file(file)
-        , m_compress(compress)
     {
     }
 
@@ -517,7 +517,6 @@ public:
 private:
     double m_height;
     PdfWriter::File &m_file;
-    bool m_compress;
 };
 
 } // namespace
@@ -557,7 +556,7 @@ bool PdfWriter::AddSheet(const PreparedPage &sheet)
     if (!m_file)
         return false;
     File &file = *m_file;
-    SheetStream stream(sheet.size.height(), file, m_info.compress);
+    SheetStream stream(sheet.size.height(), file);
     for (const PreparedItem &item : sheet.items)
         std::visit(stream, item);
     if (stream.failed)
@@ -592,9 +591,8 @@ bool PdfWriter::Finish()
     bool written = true;
     const auto put = [&](int number, const QByteArray &body) { written = written && file.object(number, body); };
 
-    int tag = 0;
-    for (auto it = file.fonts.cbegin(); it != file.fonts.cend(); ++it)
-        written = written && file.writeFont(it.value(), tag++, m_info.compress);
+    for (const auto &[name, font] : file.fonts)
+        written = written && file.writeFont(font, m_info.compress);
 
     QByteArray kids;
     for (const int page : file.sheets)

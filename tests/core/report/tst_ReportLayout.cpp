@@ -17,6 +17,7 @@ private slots:
     void orientationSwapsThePaper();
     void prepareStartsAfresh();
     void sheetsAreMadeFromWhatWasPrepared();
+    void longListEndsWithoutBlankSheets();
     void wordWrapBreaksBetweenWords();
     void pageFooterNumbersEverySheetOfTheDocument();
 };
@@ -229,6 +230,40 @@ void TestReportLayout::sheetsAreMadeFromWhatWasPrepared()
     QVERIFY(again.HoldSheets([&](int done, int total) { return told = done, total == count; }));
     QCOMPARE(told, count);
     QCOMPARE(int(again.preparedPages().size()), count);
+}
+
+// The list windows size the box at 12.822 units a line, more than a line of
+// Courier New 8 takes: the spare space at the end of the band must not print
+// as sheets of nothing (some 200 of them after 200,000 lines).
+void TestReportLayout::longListEndsWithoutBlankSheets()
+{
+    Report report = list(10000);
+    QVERIFY(report.Prepare());
+    int lines = 0;
+    int sheet = 0;
+    int lastLineSheet = 0;
+    int footerSheet = 0;
+    QVERIFY(report.EachSheet([&](PreparedPage &&page) {
+        ++sheet;
+        int texts = 0;
+        for (const PreparedItem &item : page.items) {
+            if (const auto *text = std::get_if<PreparedText>(&item)) {
+                ++texts;
+                lines += text->text.startsWith("Riga ");
+                if (text->text.startsWith("Riga 10000"))
+                    lastLineSheet = sheet;
+                if (text->text.startsWith("Stampa eseguita"))
+                    footerSheet = sheet;
+            }
+        }
+        if (texts == 0)
+            qWarning("sheet %d of %d is blank", sheet, report.sheetCount());
+        return texts > 0;
+    }));
+    QCOMPARE(lines, 10000);
+    // The footer follows the last line, on the last sheet.
+    QCOMPARE(footerSheet, report.sheetCount());
+    QVERIFY(footerSheet - lastLineSheet <= 1);
 }
 
 void TestReportLayout::pageFooterNumbersEverySheetOfTheDocument()
