@@ -5,8 +5,8 @@
 // reference, on the 10-card file, alternating which goes first; x_10cards is
 // their ratio (on the 10-card row it shows the noise of two equal runs).
 // The card sheet as PDF is timed against LibreOffice turning a one-page
-// sheet of the same card into PDF. Peak memory is the ru_maxrss of a child
-// that goes through the card operations once, reported as peak_MiB.
+// sheet of the same card into PDF. Peak memory is the child's own peak (VmHWM)
+// as it goes through the card operations once, reported as peak_MiB.
 #include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 

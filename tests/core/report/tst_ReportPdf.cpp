@@ -274,7 +274,11 @@ void TestReportPdf::receiptLayoutCarriesItsDocumentInformation()
     QString error;
     std::optional<Report> report = LoadReceiptLayout(&error);
     QVERIFY2(report, qPrintable(error));
-    const Report::DocumentInfo expected{"Ricevuta", "Ricevuta di pagamento", "Quorvane Software", "Quorvane"};
+    Report::DocumentInfo expected;
+    expected.title = "Ricevuta";
+    expected.subject = "Ricevuta di pagamento";
+    expected.author = "Quorvane Software";
+    expected.creator = "Quorvane";
     QCOMPARE(report->info.title, expected.title);
     QCOMPARE(report->info.subject, expected.subject);
     QCOMPARE(report->info.author, expected.author);

@@ -103,24 +103,23 @@ private slots:
     // The start menu's keys open its entries, its help, about and credits.
     void startMenuKeys_data()
     {
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QString>("window");
-        QTest::newRow("payers") << int(Qt::ALT | Qt::Key_P) << "frmClienti";
-        QTest::newRow("receipts") << int(Qt::ALT | Qt::Key_R) << "frmMenuRicevute";
-        QTest::newRow("income") << int(Qt::ALT | Qt::Key_I) << "frmMenuRiepCosti";
-        QTest::newRow("help") << int(Qt::Key_F1) << "frmGuida";
-        QTest::newRow("about") << int(Qt::CTRL | Qt::Key_I) << "frmInfo";
-        QTest::newRow("credits") << int(Qt::CTRL | Qt::Key_K) << "frmSplash";
+        QTest::newRow("payers") << QKeyCombination(Qt::ALT | Qt::Key_P) << "frmClienti";
+        QTest::newRow("receipts") << QKeyCombination(Qt::ALT | Qt::Key_R) << "frmMenuRicevute";
+        QTest::newRow("income") << QKeyCombination(Qt::ALT | Qt::Key_I) << "frmMenuRiepCosti";
+        QTest::newRow("help") << QKeyCombination(Qt::Key_F1) << "frmGuida";
+        QTest::newRow("about") << QKeyCombination(Qt::CTRL | Qt::Key_I) << "frmInfo";
+        QTest::newRow("credits") << QKeyCombination(Qt::CTRL | Qt::Key_K) << "frmSplash";
     }
     void startMenuKeys()
     {
-        QFETCH(int, key);
+        QFETCH(QKeyCombination, key);
         QFETCH(QString, window);
         showMenu();
         bool shown = false;
         closeWhenShown(window, &shown);
-        const QKeyCombination combination = QKeyCombination::fromCombined(key);
-        UserActions::key(combination.key(), combination.keyboardModifiers());
+        UserActions::key(key.key(), key.keyboardModifiers());
         QTRY_VERIFY(shown);
     }
 
