@@ -1,9 +1,14 @@
 #include "gui/kit/ReportPreview.h"
+#include "support/UserActions.h"
 #include "support/report/ReportFixtures.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace ReportFixtures;
 
@@ -15,6 +20,8 @@ private slots:
     void navigatesThePages();
     void offersTheButtonsTheLayoutNames_data();
     void offersTheButtonsTheLayoutNames();
+    void longPreviewShowsProgressAndStops_data();
+    void longPreviewShowsProgressAndStops();
 };
 
 namespace {
@@ -99,6 +106,55 @@ void TestReportPreview::offersTheButtonsTheLayoutNames()
     QCOMPARE(button(preview, "btnSchermoIntero")->isVisible(), offered.contains("fullScreen"));
     QCOMPARE(button(preview, "btnChiudi")->text(), QString("Chiudi"));
     QCOMPARE(preview.windowTitle(), QString("Anteprima di stampa"));
+}
+
+
+void TestReportPreview::longPreviewShowsProgressAndStops_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("made whole") << false;
+    QTest::newRow("Annulla pressed") << true;
+}
+
+// A preview that takes longer than half a second to make shows its progress
+// before the window opens; Annulla gives it up and no preview opens.
+void TestReportPreview::longPreviewShowsProgressAndStops()
+{
+    QFETCH(bool, cancel);
+    // Long enough that even a fast machine takes well over half a second.
+    Report report = list(800000);
+    QVERIFY(report.Prepare());
+    const int pages = report.sheetCount();
+
+    QString shown;
+    QString previewPage;
+    // The watch ends with the test, whether a preview came or not.
+    QObject watching;
+    std::function<void()> watch = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (w->objectName() == QLatin1String("frmAnteprimaInCorso") && shown.isEmpty()) {
+                shown = w->findChild<QLabel *>()->text();
+                if (cancel)
+                    UserActions::clickAt(w->findChild<QPushButton *>());
+            } else if (w->objectName() == QLatin1String("frmAnteprima")) {
+                previewPage = w->findChild<QLabel *>("lblPagina")->text();
+                w->close();
+                return;
+            }
+        }
+        QTimer::singleShot(20, &watching, watch);
+    };
+    QTimer::singleShot(0, &watching, watch);
+    ReportPreview::Preview(report);
+
+    QVERIFY2(shown.startsWith(QStringLiteral("Preparazione dell'anteprima: pagina ")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral(" di %1.").arg(pages)), qPrintable(shown));
+    if (cancel)
+        QCOMPARE(previewPage, QString());
+    else
+        QCOMPARE(previewPage, QStringLiteral("Pagina 1 di %1").arg(pages));
 }
 
 QTEST_MAIN(TestReportPreview)
