@@ -41,7 +41,6 @@
 #include <map>
 #include <memory>
 
-
 namespace {
 
 constexpr int kSmall = 10;

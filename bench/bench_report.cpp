@@ -1,5 +1,4 @@
 #include "BenchSupport.h"
-#include "core/report/PdfWriter.h"
 #include "core/report/Report.h"
 #include "gui/kit/ReportPrinter.h"
 
@@ -31,7 +30,7 @@ void prepareAndExport(benchmark::State &state, Report &report)
             return;
         }
     }
-    state.counters["pages"] = double(report.preparedPages().size());
+    state.counters["pages"] = report.sheetCount();
 }
 
 // The printed list of the result windows, with lines of a summary.
@@ -141,12 +140,12 @@ void printAgainstPdf(benchmark::State &state, Target target)
 BENCHMARK_CAPTURE(printAgainstPdf, toFile, Target::File)
     ->Arg(20000)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printAgainstPdf, drawn, Target::Drawn)
     ->Arg(20000)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 // The peak memory of a child writing a long list as PDF (pdf), next to that
@@ -180,9 +179,10 @@ bool child(const QString &what, const QString &lines)
         return true;
     if (!report.Prepare(&error))
         return false;
-    if (what == QLatin1String("pdf"))
-        return report.ExportPdf(path, &error);
-    return PdfWriter(report.info).write(report.preparedPages(), path, &error);
+    // Held: every sheet made and kept, as a preview keeps them, then written.
+    if (what == QLatin1String("held") && !report.HoldSheets({}))
+        return false;
+    return report.ExportPdf(path, &error);
 }
 
 } // namespace
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("printAgainstPdf/toQueue", printAgainstPdf, Target::Queue)
             ->Arg(20000)
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(10)
             ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv, child);
 }

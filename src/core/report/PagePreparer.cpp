@@ -59,7 +59,6 @@ std::pair<size_t, size_t> linesAround(const LaidText &laid, double boxTop, doubl
     return {size_t(qBound(0.0, first, count)), size_t(qBound(0.0, last, count))};
 }
 
-
 std::vector<QString> wrap(const QRawFont &font, const QString &line, double width)
 {
     std::vector<QString> out;
@@ -287,6 +286,8 @@ bool PagePreparer::finishSheet(QString *error)
 // any other object to the part that holds its top edge.
 void PagePreparer::emitSlice(const Block &block, double from, double to, double pageY)
 {
+    if (!m_drawing)
+        return;
     std::vector<PreparedItem> &items = m_sheet.items;
     const QPointF shift = m_origin + QPointF(0, pageY - from);
     const auto starts = [&](double top) { return top >= from && top < to; };
@@ -319,6 +320,7 @@ void PagePreparer::emitSlice(const Block &block, double from, double to, double 
             // Only the lines near the slice can start in it: a long list
             // costs each sheet its own lines, not the whole list again.
             const auto [first, last] = linesAround(laid, entry.rect.top(), from, to, starts(entry.rect.top()));
+            const QRectF room = visible.adjusted(-0.01, -0.01, 0.01, 0.01);
             for (size_t i = first; i < last; ++i) {
                 const double top = entry.rect.top() + laid.firstLineTop + i * laid.lineHeight;
                 if (!starts(qMax(top, entry.rect.top())) || top >= entry.rect.bottom())
@@ -328,7 +330,6 @@ void PagePreparer::emitSlice(const Block &block, double from, double to, double 
                     continue;
                 const QPointF baseline = QPointF(lineX(object, line.width), top + laid.ascent) + shift;
                 // Most lines lie whole in their box: the outputs skip the clip for them.
-                const QRectF room = visible.adjusted(-0.01, -0.01, 0.01, 0.01);
                 const bool inside = room.contains(QRectF(baseline.x(), baseline.y() - laid.ascent, line.width,
                                                          laid.lineHeight));
                 items.push_back(PreparedText{line.text, laid.fontFile, laid.pixelSize, object.colour, baseline,
@@ -355,6 +356,13 @@ bool PagePreparer::run(int firstNumber, const SheetSink &sink, QString *error, i
     if (sheets)
         *sheets = m_done;
     return made;
+}
+
+bool PagePreparer::count(QString *error, int *sheets)
+{
+    m_drawing = false;
+    const SheetSink counted = [](PreparedPage &&) { return true; };
+    return run(1, counted, error, sheets);
 }
 
 bool PagePreparer::layOut(QString *error)

@@ -35,6 +35,9 @@ public:
     // false on a failure, with error set, or when sink stopped, with error
     // left as it was; sheets receives how many went to sink.
     bool run(int firstNumber, const SheetSink &sink, QString *error, int *sheets = nullptr);
+    // Only finds where the sheets break, with the same checks, and counts
+    // them: nothing is drawn on the sheets.
+    bool count(QString *error, int *sheets);
 
 private:
     struct Block;
@@ -58,4 +61,5 @@ private:
     PreparedPage m_sheet;
     int m_number = 0;  // the sheet being made, in the whole document
     int m_done = 0;
+    bool m_drawing = true;
 };

@@ -657,19 +657,3 @@ bool PdfWriter::Finish()
     m_file.reset();
     return true;
 }
-
-bool PdfWriter::write(const std::vector<PreparedPage> &pages, const QString &path, QString *error,
-                      Report::Failure *failure)
-{
-    bool written = !pages.empty() || fail(Report::Failure::NotPrepared,
-                                          QStringLiteral("Nothing to write: the layout has not been prepared"));
-    written = written && Begin(path);
-    for (size_t i = 0; written && i < pages.size(); ++i)
-        written = AddSheet(pages[i]);
-    written = written && Finish();
-    if (error)
-        *error = written ? QString() : m_error;
-    if (failure)
-        *failure = written ? Report::Failure::None : m_failure;
-    return written;
-}

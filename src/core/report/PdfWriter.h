@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 // Writes prepared pages as PDF a sheet at a time: each sheet goes to the
 // file as it comes and is let go, so the memory a document needs does not
@@ -32,10 +31,6 @@ public:
 
     QString error() const { return m_error; }
     Report::Failure failure() const { return m_failure; }
-
-    // Begin, every sheet, Finish.
-    bool write(const std::vector<PreparedPage> &pages, const QString &path, QString *error,
-               Report::Failure *failure = nullptr);
 
     // What is written so far, for the page streams of this file.
     struct File;

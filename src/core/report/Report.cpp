@@ -6,9 +6,9 @@
 #include "core/report/ReportLoader.h"
 
 #include <QDir>
+#include <QtGlobal>
 
 #include <algorithm>
-#include <QtGlobal>
 
 namespace {
 
@@ -120,7 +120,7 @@ ReportPage &Report::FindPage(const QString &pageName)
 }
 
 bool Report::layOut(const std::vector<ReportPage> &layoutPages, const QDateTime &now, int pages,
-                    const SheetSink &sink, QString *error, std::vector<int> *firstSheets) const
+                    const SheetSink &sink, QString *error, std::vector<int> *firstSheets, int *count) const
 {
     const PagePreparer::Fields fields{now, pages};
     int made = 0;
@@ -128,11 +128,14 @@ bool Report::layOut(const std::vector<ReportPage> &layoutPages, const QDateTime 
         if (firstSheets)
             firstSheets->push_back(made);
         int sheets = 0;
-        const bool done = PagePreparer(page, fields).run(made + 1, sink, error, &sheets);
+        PagePreparer preparer(page, fields);
+        const bool done = sink ? preparer.run(made + 1, sink, error, &sheets) : preparer.count(error, &sheets);
         made += sheets;
         if (!done)
             return false;
     }
+    if (count)
+        *count = made;
     return true;
 }
 
@@ -145,12 +148,11 @@ bool Report::Prepare(QString *error)
     m_preparedHeld = false;
     m_preparedContent = pages;
     m_preparedAt = Clock::now();
-    // Counting needs no sheet kept: page footers that say how many pages
-    // there are get the count when the sheets are made again.
+    // Counting draws nothing and keeps no sheet: page footers that say how
+    // many pages there are get the count when the sheets are made again.
     int count = 0;
     std::vector<int> firstSheets;
-    const bool counted = layOut(m_preparedContent, m_preparedAt, 0,
-                                [&count](PreparedPage &&) { return ++count, true; }, error, &firstSheets);
+    const bool counted = layOut(m_preparedContent, m_preparedAt, 0, {}, error, &firstSheets, &count);
     if (!counted) {
         m_preparedContent.clear();
         return false;

@@ -110,8 +110,11 @@ private:
     void fail(const QString &what, const QString &name) const;
 
     bool writePdf(const QString &path, const Progress &progress, QString *detail, Failure *failure) const;
+    // Makes the sheets of layoutPages for sink, or with no sink only
+    // counts them.
     bool layOut(const std::vector<ReportPage> &layoutPages, const QDateTime &now, int pages,
-                const SheetSink &sink, QString *error, std::vector<int> *firstSheets = nullptr) const;
+                const SheetSink &sink, QString *error, std::vector<int> *firstSheets = nullptr,
+                int *count = nullptr) const;
 
     // The content and the moment Prepare laid out (the texts and pictures
     // are shared with the layout, not copied).

@@ -192,7 +192,7 @@ bool writeTo(QPrinter &printer, const Report &report, const Walk &walk, Route ro
     const QString path = route == Route::PdfFile ? printer.outputFileName()
                                                  : jobFolder.filePath(QStringLiteral("job.pdf"));
     PdfWriter writer(report.info);
-    const auto written = [&] {
+    const auto writerFailure = [&] {
         return Report::Diagnostic{writer.failure(), path, writer.error()}.message();
     };
     if ((route == Route::PdfJob && !jobFolder.isValid()) || !writer.Begin(path)) {
@@ -207,7 +207,7 @@ bool writeTo(QPrinter &printer, const Report &report, const Walk &walk, Route ro
     if (walked == Walked::Refused || !writer.Finish()) {
         if (error)
             *error = writer.failure() != Report::Failure::None
-                         ? written()
+                         ? writerFailure()
                          : QStringLiteral("Impossibile preparare le pagine da stampare.");
         return false;
     }
