@@ -25,6 +25,11 @@ public:
             messages.append({kind, text});
             return answers.isEmpty() ? true : answers.takeFirst();
         });
+        Messages::setChoiceHook([this](Messages::Kind kind, const QString &text, const QStringList &buttons) {
+            messages.append({kind, text});
+            choices.append(buttons);
+            return picks.isEmpty() ? int(buttons.size()) - 1 : picks.takeFirst();
+        });
         Messages::setFileHook([this](const QString &title, const QString &filter) {
             chooserTitles.append(title);
             chooserFilters.append(filter);
@@ -35,6 +40,7 @@ public:
     ~DesktopLog()
     {
         Messages::setHook({});
+        Messages::setChoiceHook({});
         Messages::setFileHook({});
         TMisc::setOpener({});
     }
@@ -52,6 +58,10 @@ public:
     QList<ShownMessage> messages;
     // Taken in order by the boxes shown; once they run out, every box gets Yes / OK.
     QList<bool> answers;
+    // The buttons of each box with a choice, and the indexes pressed in
+    // order; once they run out, the last button (the one that changes nothing).
+    QList<QStringList> choices;
+    QList<int> picks;
     QStringList opened;
     // Taken in order by the file choosers; once they run out, each is cancelled.
     QStringList files;

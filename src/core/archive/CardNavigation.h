@@ -17,6 +17,7 @@ enum class Outcome {
     Appended,    // the card became record `number`
     Overwritten, // record `number` now holds the card
     Ready,       // the archive is there (New: `number` holds its count)
+    Changed,     // another copy saved record `number` since it was shown: nothing written
     Failed,      // the archive could not be opened, read or written
 };
 
@@ -27,6 +28,9 @@ struct Result
     qint64 number = 0;
     Record record{};
     QString error; // the system's words, for a diagnostic, never for a box
+    // A failure's kind and its Italian reason, for the window's words.
+    RecordFile::Failure failure = RecordFile::Failure::None;
+    QString reason;
 };
 
 enum class Step { First, Previous, Next, Last };
@@ -36,6 +40,8 @@ Result<Record> failed(const TypedRecordFile<Record> &file)
 {
     Result<Record> result;
     result.error = file.errorString();
+    result.failure = file.failure();
+    result.reason = file.reason();
     return result;
 }
 
@@ -124,17 +130,24 @@ Result<Record> Browse(const QString &path, Step step, qint64 position)
     return result;
 }
 
-// Saves the card on screen: appended when it is new, else written over its record.
+// Saves the card on screen: appended when it is new, else written over its
+// record. With shown (the record as the window loaded it), a record that
+// another copy of the program changed meanwhile is left as it is: Changed.
 template <typename Record>
-Result<Record> Save(const QString &path, const Record &record, qint64 position)
+Result<Record> Save(const QString &path, const Record &record, qint64 position, const Record *shown = nullptr)
 {
     TypedRecordFile<Record> file(path);
     if (!file.Open())
         return failed(file);
     Result<Record> result;
     if (position > 0) {
-        if (!file.Overwrite(position, record))
-            return failed(file);
+        if (!file.Overwrite(position, record, shown)) {
+            if (file.failure() != RecordFile::Failure::Changed)
+                return failed(file);
+            result.outcome = Outcome::Changed;
+            result.number = position;
+            return result;
+        }
         result.outcome = Outcome::Overwritten;
         result.number = position;
         return result;

@@ -14,13 +14,17 @@ namespace PlatformFile {
 // Waits for, then holds, the one exclusive lock of the file. The lock
 // belongs to this open file, not to the process, so two opens of one file
 // exclude each other even within a process; closing the file releases it.
-// The wait gives up after lockDeadlineMs, so a copy of the program that
-// holds a lock never freezes another's window. A file system without locks
-// (ENOLCK, EOPNOTSUPP: some network shares) is used without them, as a
-// single copy of the program would use it.
-bool lockExclusive(QFile &file, QString *error);
+// The wait gives up after lockDeadlineMs with errno EBUSY, so a copy of the
+// program that holds a lock never freezes another's window. Waiters take
+// turns: one that waits is let in before a copy that keeps saving takes the
+// lock again. A file system without locks (ENOLCK, EOPNOTSUPP: some network
+// shares) is used without them, as a single copy of the program would use it.
+bool lockExclusive(int fd, QString *error);
 // Waits for, then holds, a shared lock: readers share it, and a writer's
 // exclusive lock waits for them as they wait for it.
+bool lockShared(int fd, QString *error);
+void unlock(int fd);
+bool lockExclusive(QFile &file, QString *error);
 bool lockShared(QFile &file, QString *error);
 void unlock(QFile &file);
 
@@ -37,10 +41,7 @@ void setLockWaitObserver(void (*observer)(LockWait));
 // function restores the system's.
 void setLockAttempt(int (*attempt)(int fd, bool exclusive));
 
-// The size as the file system has it now, not as cached by Qt.
-bool currentSize(QFile &file, qint64 *size, QString *error);
-
-// Returns once the written data is on the disk.
-bool syncToDisk(QFile &file, QString *error);
+// The size as the file system has it now.
+bool currentSize(int fd, qint64 *size, QString *error);
 
 } // namespace PlatformFile

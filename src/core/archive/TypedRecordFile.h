@@ -13,6 +13,9 @@ public:
 
     const QString &path() const { return m_file.path(); }
     QString errorString() const { return m_file.errorString(); }
+    RecordFile::Failure failure() const { return m_file.failure(); }
+    QString reason() const { return m_file.reason(); }
+    QString notice() const { return m_file.notice(); }
 
     bool Open() { return m_file.Open(); }
     void Close() { m_file.Close(); }
@@ -27,9 +30,14 @@ public:
         return true;
     }
 
-    bool Overwrite(qint64 number, const Record &record)
+    // With shown, the record is written only while the file still holds
+    // what was shown (else failure() is Changed).
+    bool Overwrite(qint64 number, const Record &record, const Record *shown = nullptr)
     {
-        return m_file.Overwrite(number, record.encode());
+        if (!shown)
+            return m_file.Overwrite(number, record.encode());
+        return m_file.Overwrite(number, record.encode(),
+                                [shown](QByteArrayView current) { return Record::decode(current) == *shown; });
     }
 
     bool Append(const Record &record, qint64 *number = nullptr)

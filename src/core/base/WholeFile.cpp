@@ -1,5 +1,8 @@
 #include "core/base/WholeFile.h"
 
+#include "core/base/DiskCalls.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,43 +41,81 @@ auto retryOnSignal(Call call)
 // Holds the temporary file's exclusive lock, so that two copies of the
 // program saving the same file at once never write into one temporary file.
 // After the wait the name may already belong to a new file (the other copy
-// renamed ours away), so the lock counts only while the name still leads to it.
+// renamed ours away), so the lock counts only while the name still leads to
+// it. The wait ends after kLockDeadlineMs with EBUSY.
 int openLockedTemporary(const QByteArray &name)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = retryOnSignal([&] { return ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666); });
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP)) {
-            // A leftover we may not open (read-only, or a link): its folder
-            // is ours, so it goes.
+    const QDeadlineTimer deadline(kLockDeadlineMs);
+    for (;;) {
+        // Not blocking: a pipe left under our name must not hold the save for ever.
+        int fd = DiskCalls::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
+        struct stat opened;
+        const bool regular = fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+        if (fd >= 0 && !regular) {
+            DiskCalls::close(fd);
+            fd = -1;
+            errno = EPERM;
+        }
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP || errno == ENXIO)) {
+            // A leftover we may not open (read-only, a link, a pipe): its
+            // folder is ours, so it goes.
             const int openError = errno;
-            if (::unlink(name.constData()) != 0) {
+            if (DiskCalls::unlink(name) != 0) {
                 errno = openError;
                 return -1;
             }
-            fd = retryOnSignal([&] { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666); });
+            fd = DiskCalls::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK);
         }
         if (fd < 0)
             return -1;
-#if defined(F_OFD_SETLKW)
+#if defined(F_OFD_SETLK)
         struct flock whole{};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (retryOnSignal([&] { return ::fcntl(fd, F_OFD_SETLKW, &whole); }) != 0) {
-            const int lockError = errno;
-            ::close(fd);
-            errno = lockError;
-            return -1;
+        int wait = 1;
+        while (retryOnSignal([&] { return ::fcntl(fd, F_OFD_SETLK, &whole); }) != 0) {
+            if ((errno != EAGAIN && errno != EACCES) || deadline.hasExpired()) {
+                const int lockError = errno == EAGAIN || errno == EACCES ? EBUSY : errno;
+                DiskCalls::close(fd);
+                errno = lockError;
+                return -1;
+            }
+            ::usleep(useconds_t(wait) * 1000);
+            wait = qMin(wait * 2, 50);
         }
 #endif
-        struct stat opened;
         struct stat named;
         if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0
             && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
             return fd;
-        ::close(fd);
+        DiskCalls::close(fd);
+        if (deadline.hasExpired()) {
+            errno = EBUSY;
+            return -1;
+        }
     }
-    errno = EBUSY;
-    return -1;
+}
+
+// Whether what stands at path, if anything, may be replaced by a save;
+// 0, or the reason's code.
+int replaceableTarget(const QByteArray &path, struct stat *existing, bool *exists)
+{
+    *exists = ::lstat(path.constData(), existing) == 0;
+    if (!*exists)
+        return 0;
+    // Nothing is written through a link: the file it names may lie outside
+    // the program's folder.
+    if (S_ISLNK(existing->st_mode))
+        return ELOOP;
+    if (S_ISDIR(existing->st_mode))
+        return EISDIR;
+    // A pipe or a device is not ours to replace with a plain file.
+    if (!S_ISREG(existing->st_mode))
+        return ENODEV;
+    // A file the user made read-only stays as it is.
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return 0;
 }
 
 #endif
@@ -118,8 +159,13 @@ QString SystemReason(int code)
     case EIO:
         return QStringLiteral("Errore di lettura o scrittura sul disco.");
     case EBUSY:
+        return QStringLiteral("Un'altra copia del programma sta usando il file.");
     case ETXTBSY:
         return QStringLiteral("Il file è in uso.");
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("Al posto del file c'è una pipe o un dispositivo, non un file: per sicurezza non "
+                              "viene usato.");
     case ELOOP:
         return QStringLiteral("Al posto del file c'è un collegamento simbolico: per sicurezza non viene "
                               "sovrascritto.");
@@ -132,7 +178,20 @@ WholeFileRead ReadWholeFile(const QString &path, qint64 maxSize, QByteArray *byt
 {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
+#ifdef Q_OS_WIN
+    const bool opened = file.open(QIODevice::ReadOnly);
+#else
+    // Not blocking, and only a plain file: a pipe in its place would hang the read for ever.
+    const int fd = DiskCalls::open(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
+    struct stat status;
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        DiskCalls::close(fd);
+        setReason(reason, SystemReason(S_ISDIR(status.st_mode) ? EISDIR : ENODEV));
+        return WholeFileRead::Unreadable;
+    }
+    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#endif
+    if (!opened) {
         const int code = errno;
         if (code == ENOENT || !QFileInfo::exists(path))
             return WholeFileRead::Missing;
@@ -241,8 +300,8 @@ void WholeFileWriter::abandon()
 {
     if (m_fd < 0)
         return;
-    ::unlink(m_temporary.constData());
-    ::close(m_fd);
+    DiskCalls::unlink(m_temporary);
+    DiskCalls::close(m_fd);
     m_fd = -1;
 }
 
@@ -261,21 +320,15 @@ bool WholeFileWriter::Open(QString *reason)
     m_folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
 
     struct stat existing;
-    const bool exists = ::lstat(m_target.constData(), &existing) == 0;
-    // Nothing is written through a link: the file it names may lie outside
-    // the program's folder.
-    if (exists && S_ISLNK(existing.st_mode))
-        return fail(ELOOP, reason);
-    if (exists && S_ISDIR(existing.st_mode))
-        return fail(EISDIR, reason);
-    // A file the user made read-only stays as it is.
-    if (exists && ::faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
-        return fail(errno, reason);
+    bool exists = false;
+    if (const int refused = replaceableTarget(m_target, &existing, &exists))
+        return fail(refused, reason);
 
     m_fd = openLockedTemporary(m_temporary);
     if (m_fd < 0)
         return fail(errno, reason);
-    if (retryOnSignal([&] { return ::ftruncate(m_fd, 0); }) != 0)
+    m_written = 0;
+    if (DiskCalls::truncate(m_fd, 0) != 0)
         return fail(errno, reason);
     if (exists)
         ::fchmod(m_fd, existing.st_mode & 07777);
@@ -286,16 +339,9 @@ bool WholeFileWriter::Write(QByteArrayView bytes, QString *reason)
 {
     if (m_fd < 0)
         return fail(EBADF, reason);
-    qint64 total = 0;
-    while (total < bytes.size()) {
-        const ssize_t written =
-            retryOnSignal([&] { return ::write(m_fd, bytes.data() + total, size_t(bytes.size() - total)); });
-        if (written < 0)
-            return fail(errno, reason);
-        if (written == 0)
-            return fail(EIO, reason);
-        total += written;
-    }
+    if (DiskCalls::writeAt(m_fd, bytes.data(), bytes.size(), m_written) < 0)
+        return fail(errno, reason);
+    m_written += bytes.size();
     return true;
 }
 
@@ -303,27 +349,54 @@ bool WholeFileWriter::Commit(QString *reason)
 {
     if (m_fd < 0)
         return fail(EBADF, reason);
-    if (retryOnSignal([&] { return ::fsync(m_fd); }) != 0)
+    if (DiskCalls::syncData(m_fd) != 0)
         return fail(errno, reason);
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+    // Whatever took the target's place meanwhile is not replaced either.
+    struct stat existing;
+    bool exists = false;
+    if (const int refused = replaceableTarget(m_target, &existing, &exists))
+        return fail(refused, reason);
+    if (DiskCalls::rename(m_temporary, m_target) != 0)
         return fail(errno, reason);
-    ::close(m_fd);
+    DiskCalls::close(m_fd);
     m_fd = -1;
 
     // The rename itself is on the disk only once the folder is.
-    const int folderFd = retryOnSignal([&] { return ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (folderFd < 0)
+    if (DiskCalls::syncFolder(m_folder) != 0)
         return fail(errno, reason);
-    const int synced = retryOnSignal([&] { return ::fsync(folderFd); });
-    const int syncError = errno;
-    ::close(folderFd);
-    // Some file systems cannot sync a folder; their renames are as safe as they get.
-    if (synced != 0 && syncError != EINVAL && syncError != ENOTSUP)
-        return fail(syncError, reason);
     return true;
 }
 
 #endif
+
+bool MakeLastingFolder(const QString &folder, QString *reason)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The missing ones, outermost first.
+    QStringList missing;
+    for (QString at = path; !QFileInfo::exists(at) && !QFileInfo(at).isSymLink(); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (QFileInfo(at).path() == at)
+            break;
+    }
+    for (const QString &made : missing) {
+        const QByteArray name = QFile::encodeName(made);
+        if (DiskCalls::makeFolder(name) != 0 && errno != EEXIST) {
+            setReason(reason, SystemReason(errno));
+            return false;
+        }
+        // Its name lasts only once its parent is on the disk.
+        if (DiskCalls::syncFolder(QFile::encodeName(QFileInfo(made).path())) != 0) {
+            setReason(reason, SystemReason(errno));
+            return false;
+        }
+    }
+    if (!QFileInfo(path).isDir()) {
+        setReason(reason, SystemReason(QFileInfo(path).isSymLink() ? ELOOP : ENOTDIR));
+        return false;
+    }
+    return true;
+}
 
 #ifndef Q_OS_WIN
 

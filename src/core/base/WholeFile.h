@@ -44,6 +44,7 @@ private:
     QByteArray m_temporary;
     QByteArray m_folder;
     int m_fd = -1;
+    qint64 m_written = 0;
     struct Platform;
     Platform *m_platform = nullptr;
 };
@@ -60,6 +61,11 @@ int RemoveTemporaryLeftovers(const QString &folder);
 
 // How long any wait for another copy of the program's lock lasts.
 constexpr int kLockDeadlineMs = 5000;
+
+// Makes folder and whatever of its parents is missing, each lasting on the
+// disk (its parent synced) before this returns. On failure, reason holds an
+// Italian sentence.
+bool MakeLastingFolder(const QString &folder, QString *reason = nullptr);
 
 // Holds, for its life, the lock that makes a read, edit and write of one
 // small file a single step among copies of the program: it locks the

@@ -92,10 +92,14 @@ CopyResult CopyIntoAttachments(const ProgramFolder &folder, const QString &sourc
     if (!IsStorableName(name))
         return {CopyOutcome::NameNotStorable, name, {}};
 
+    // Only a plain file is copied: a pipe or a device would never end.
+    if (source.exists() && !source.isFile())
+        return failed(name, SystemReason(source.isDir() ? EISDIR : ENODEV));
     const QString folderPath = Folder(folder);
-    if (!QDir().mkpath(folderPath)) {
-        return failed(name, QStringLiteral("Impossibile creare la cartella \"%1\".")
-                                .arg(QDir::toNativeSeparators(folderPath)));
+    QString made;
+    if (!MakeLastingFolder(folderPath, &made)) {
+        return failed(name, QStringLiteral("Impossibile creare la cartella \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(folderPath), made));
     }
     // Nothing is written through a link: it may lead out of the program's folder.
     if (QFileInfo(folderPath.chopped(1)).isSymLink())
@@ -112,6 +116,9 @@ CopyResult CopyIntoAttachments(const ProgramFolder &folder, const QString &sourc
             return {CopyOutcome::AlreadyThere, name, {}};
         if (existing.isDir())
             return failed(name, SystemReason(EISDIR));
+        // A pipe or a device is neither read nor replaced.
+        if (!existing.isFile())
+            return failed(name, SystemReason(ENODEV));
         // The same document picked again: nothing to replace, nothing to ask.
         if (sameBytes(sourcePath, target))
             return {CopyOutcome::AlreadyThere, name, {}};

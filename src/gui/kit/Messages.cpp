@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 Messages::Hook &hook()
@@ -35,6 +36,12 @@ bool showBox(QWidget *parent, Messages::Kind kind, const QString &text)
     }
     return true;
 }
+Messages::ChoiceHook &choiceHook()
+{
+    static Messages::ChoiceHook h;
+    return h;
+}
+
 Messages::FileHook &fileHook()
 {
     static Messages::FileHook h;
@@ -70,6 +77,32 @@ bool Ask(QWidget *parent, const QString &text)
 void setHook(Hook h)
 {
     hook() = std::move(h);
+}
+
+int Choose(QWidget *parent, Kind kind, const QString &text, const QStringList &buttons)
+{
+    const int last = int(buttons.size()) - 1;
+    if (choiceHook())
+        return qBound(0, choiceHook()(kind, text, buttons), last);
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Critical,
+                                              QMessageBox::Information, QMessageBox::Question};
+    static const QString titles[] = {QStringLiteral("Quorvane"), QStringLiteral("Attenzione"),
+                                     QStringLiteral("Errore"), QStringLiteral("Informazione"),
+                                     QStringLiteral("Conferma")};
+    QMessageBox box(icons[int(kind)], titles[int(kind)], text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton *> pressable;
+    for (int i = 0; i <= last; ++i)
+        pressable.append(box.addButton(buttons.at(i), i == last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    box.setDefaultButton(qobject_cast<QPushButton *>(pressable.value(0)));
+    box.setEscapeButton(pressable.value(last));
+    box.exec();
+    const int pressed = int(pressable.indexOf(box.clickedButton()));
+    return pressed < 0 ? last : pressed;
+}
+
+void setChoiceHook(ChoiceHook h)
+{
+    choiceHook() = std::move(h);
 }
 
 } // namespace Messages

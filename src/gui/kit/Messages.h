@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,10 +44,18 @@ inline void Information(QWidget *parent, const QString &text) { Show(parent, Kin
 // True unless the user answered No.
 bool Ask(QWidget *parent, const QString &text);
 
+// A box of kind with one button per label; the index of the one pressed.
+// Escape and closing the box press the last, which is always the one that
+// changes nothing.
+int Choose(QWidget *parent, Kind kind, const QString &text, const QStringList &buttons);
+
 // A hook answers every box while it is set: it gets the kind and the text and
 // returns true for Yes / OK. An empty function restores the real boxes.
 using Hook = std::function<bool(Kind, const QString &)>;
 void setHook(Hook hook);
+// While set, answers every Choose with a button's index.
+using ChoiceHook = std::function<int(Kind, const QString &, const QStringList &buttons)>;
+void setChoiceHook(ChoiceHook hook);
 
 // A file-open dialog with a title and a filter; the chosen full path, or
 // empty when the user cancels.

@@ -4,6 +4,7 @@
 #include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/payers/PayerCardRules.h"
+#include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/Guida.h"
 #include "gui/kit/Messages.h"
@@ -279,18 +280,22 @@ void TfrmClienti::showCard(const TSchedaPagatore &record, qint64 number)
         m_lblDescs.at(i)->setText(TextRules::Trim(record.*kDescs[i]));
     }
     m_lblPosizione->setText(QString::number(number));
+    m_shown = record;
 }
 
 bool TfrmClienti::LoadCard(qint64 number)
 {
     // The record is read whole before any control changes.
     const auto loaded = CardNavigation::Load<P>(payerFile(), number);
-    if (loaded.outcome == Navigation::Failed) {
-        Messages::Error(this, Messages::kArchiveFailure);
-        return false;
-    }
+    if (loaded.outcome == Navigation::Failed)
+        return archiveFailure(loaded) && LoadCard(number);
     showCard(loaded.record, number);
     return true;
+}
+
+bool TfrmClienti::archiveFailure(const CardNavigation::Result<TSchedaPagatore> &result)
+{
+    return ArchiveTrouble::Tell(this, Messages::Kind::Error, result);
 }
 
 void TfrmClienti::showEvent(QShowEvent *event)
@@ -324,18 +329,36 @@ void TfrmClienti::cmdSalvaClick()
         m_fields.widget(&P::Cliente)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const auto saved = CardNavigation::Save(payerFile(), card(), position());
-    switch (saved.outcome) {
-    case Navigation::Overwritten:
-        Messages::Information(this, PayerTexts::kSavedChanges);
-        break;
-    case Navigation::Appended:
-        m_lblPosizione->setText(QString::number(saved.number));
-        Messages::Information(this, PayerTexts::kAppended);
-        break;
-    default:
-        Messages::Error(this, Messages::kArchiveFailure);
-        break;
+    const TSchedaPagatore record = card();
+    const TSchedaPagatore *shown = &m_shown;
+    for (;;) {
+        const auto saved = CardNavigation::Save(payerFile(), record, position(), shown);
+        switch (saved.outcome) {
+        case Navigation::Overwritten:
+            m_shown = P::decode(record.encode());
+            Messages::Information(this, PayerTexts::kSavedChanges);
+            return;
+        case Navigation::Appended:
+            m_lblPosizione->setText(QString::number(saved.number));
+            m_shown = P::decode(record.encode());
+            Messages::Information(this, PayerTexts::kAppended);
+            return;
+        case Navigation::Changed:
+            switch (ArchiveTrouble::AskChanged(this, PayerTexts::kChangedElsewhere)) {
+            case ArchiveTrouble::Changed::Overwrite:
+                shown = nullptr;
+                continue;
+            case ArchiveTrouble::Changed::Reload:
+                LoadCard(saved.number);
+                return;
+            case ArchiveTrouble::Changed::Cancel:
+                return;
+            }
+            return;
+        default:
+            if (!archiveFailure(saved))
+                return;
+        }
     }
 }
 
@@ -348,8 +371,8 @@ void TfrmClienti::cmdDuplicaClick()
     for (QLabel *label : std::as_const(m_lblFiles) + m_lblDescs)
         label->clear();
     m_lblPosizione->clear();
-    if (CardNavigation::Duplicate<P>(payerFile()).outcome == Navigation::Failed) {
-        Messages::Error(this, Messages::kArchiveFailure);
+    if (const auto ready = CardNavigation::Duplicate<P>(payerFile()); ready.outcome == Navigation::Failed) {
+        archiveFailure(ready);
         return;
     }
     m_fields.widget(&P::Cliente)->setFocus(Qt::OtherFocusReason);
@@ -369,7 +392,8 @@ void TfrmClienti::browse(CardNavigation::Step step)
         Messages::Information(this, PayerTexts::kEmptyArchive);
         break;
     case Navigation::Failed:
-        Messages::Error(this, Messages::kArchiveFailure);
+        if (archiveFailure(result))
+            browse(step);
         break;
     default:
         break;

@@ -46,6 +46,8 @@ private:
     void buildButtons(QWidget *panel);
     void showCard(const TSchedaPagatore &record, qint64 number);
     void browse(CardNavigation::Step step);
+    // Says why the payer file could not be used; true when the user asks to try again.
+    bool archiveFailure(const CardNavigation::Result<TSchedaPagatore> &result);
     qint64 position() const;
     QString payerFile() const;
     void btnCodFiscClick();
@@ -63,6 +65,9 @@ private:
     QList<QLabel *> m_lblFiles;
     QList<QLabel *> m_lblDescs;
     QLabel *m_lblPosizione = nullptr;
+    // The card as its record held it when shown: a save over a record that
+    // another copy changed since then asks first.
+    TSchedaPagatore m_shown;
     QLabel *m_panInfo = nullptr;
     QList<QWidget *> m_hoverBackground;
     QList<FormKit::HoverText> m_hovers;

@@ -13,6 +13,9 @@ inline const QString kNameMissing =
 inline const QString kSavedChanges =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 inline const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+inline const QString kChangedElsewhere = QStringLiteral(
+    "Attenzione: un'altra copia del programma ha salvato questa scheda dopo che è stata mostrata qui.\r\n\r\n"
+    "Sovrascrivere le sue modifiche con la scheda mostrata, ricaricare la scheda salvata o annullare?");
 inline const QString kNotYetSaved = QStringLiteral(
     "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
 inline const QString kDuplicated = QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include "core/base/WholeFile.h"
 #include "core/payers/Attachments.h"
+#include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
 #include "gui/payers/AllegaCartella.h"
@@ -43,6 +44,7 @@ Quorvane::Quorvane(const ProgramFolder &folder)
     // the program ends only by the login window's or the start menu's exit.
     QApplication::setQuitOnLastWindowClosed(false);
     FormKit::installLockWaitCursor();
+    ArchiveTrouble::ShowNotices();
     m_forms.frmPassword = create<TfrmPassword>();
 }
 

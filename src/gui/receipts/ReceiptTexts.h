@@ -10,6 +10,11 @@ inline const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nes
 inline const QString kSavedChanges =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 inline const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+inline const QString kReceiverNotSaved = QStringLiteral(
+    "\r\n\r\nLe righe del ricevente non sono state salvate: al prossimo avvio mostreranno i valori precedenti.");
+inline const QString kChangedElsewhere = QStringLiteral(
+    "Attenzione: un'altra copia del programma ha salvato questa ricevuta dopo che è stata mostrata qui.\r\n\r\n"
+    "Sovrascrivere le sue modifiche con la ricevuta mostrata, ricaricare la ricevuta salvata o annullare?");
 inline const QString kDuplicateNeedsSaved = QStringLiteral(
     "Attenzione: questa funzione serve a duplicare una ricevuta che è già stata salvata in archivio.\n\r\n\r"
     "Visualizzare la ricevuta da duplicare e fare clic sul pulsante Duplica.");

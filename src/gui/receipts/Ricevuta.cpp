@@ -6,6 +6,7 @@
 #include "core/base/Profile.h"
 #include "core/base/TextRules.h"
 #include "core/receipts/ReceiptRules.h"
+#include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
@@ -272,6 +273,7 @@ void TfrmRicevuta::loadFields(const TSchedaRicevuta &record, const QString &posi
 {
     m_fields.write(record, TextRules::Trim);
     m_lblPosizione->setText(position);
+    m_shown = record;
 }
 
 void TfrmRicevuta::focusField(QString TSchedaRicevuta::*member)
@@ -317,9 +319,9 @@ void TfrmRicevuta::clearReceipt()
     m_lblPosizione->clear();
 }
 
-void TfrmRicevuta::archiveFailure(bool warningKind)
+bool TfrmRicevuta::archiveFailure(bool warningKind, const CardNavigation::Result<TSchedaRicevuta> &result)
 {
-    Messages::Show(this, warningKind ? Messages::Kind::Warning : Messages::Kind::Error, Messages::kArchiveFailure);
+    return ArchiveTrouble::Tell(this, warningKind ? Messages::Kind::Warning : Messages::Kind::Error, result);
 }
 
 void TfrmRicevuta::cmdNuovoClick()
@@ -331,13 +333,14 @@ void TfrmRicevuta::cmdNuovoClick()
     m_lblInizio->setText(start);
     const auto counted = CardNavigation::Count<R>(archivePath());
     if (counted.outcome == Navigation::Failed) {
-        archiveFailure(false);
+        if (archiveFailure(false, counted))
+            cmdNuovoClick();
         return;
     }
     clearReceipt();
     const auto number = ReceiptRules::ProposedNumber(start, counted.number);
     if (!number) {
-        archiveFailure(false);
+        archiveFailure(false, {});
         return;
     }
     m_fields.setText(&R::NumRic, QString::number(*number));
@@ -357,18 +360,39 @@ void TfrmRicevuta::cmdSalvaClick()
         return;
     }
 
-    const auto saved = CardNavigation::Save(archivePath(), record, position());
-    switch (saved.outcome) {
-    case Navigation::Overwritten:
-        Messages::Information(this, ReceiptTexts::kSavedChanges);
-        break;
-    case Navigation::Appended:
-        m_lblPosizione->setText(QString::number(saved.number));
-        Messages::Information(this, ReceiptTexts::kAppended);
-        break;
-    default:
-        archiveFailure(true);
-        break;
+    const TSchedaRicevuta *shown = &m_shown;
+    for (;;) {
+        const auto saved = CardNavigation::Save(archivePath(), record, position(), shown);
+        switch (saved.outcome) {
+        case Navigation::Overwritten:
+            m_shown = R::decode(record.encode());
+            Messages::Information(this, ReceiptTexts::kSavedChanges);
+            return;
+        case Navigation::Appended:
+            m_lblPosizione->setText(QString::number(saved.number));
+            m_shown = R::decode(record.encode());
+            Messages::Information(this, ReceiptTexts::kAppended);
+            return;
+        case Navigation::Changed:
+            switch (ArchiveTrouble::AskChanged(this, ReceiptTexts::kChangedElsewhere)) {
+            case ArchiveTrouble::Changed::Overwrite:
+                shown = nullptr;
+                continue;
+            case ArchiveTrouble::Changed::Reload:
+                if (const auto loaded = CardNavigation::Load<R>(archivePath(), saved.number);
+                    loaded.outcome == Navigation::Load)
+                    loadFields(loaded.record, QString::number(saved.number));
+                else
+                    archiveFailure(false, loaded);
+                return;
+            case ArchiveTrouble::Changed::Cancel:
+                return;
+            }
+            return;
+        default:
+            if (!archiveFailure(true, saved))
+                return;
+        }
     }
 }
 
@@ -379,8 +403,8 @@ void TfrmRicevuta::cmdDuplicaClick()
         return;
     }
     m_lblPosizione->clear();
-    if (CardNavigation::Duplicate<R>(archivePath()).outcome == Navigation::Failed) {
-        archiveFailure(false);
+    if (const auto ready = CardNavigation::Duplicate<R>(archivePath()); ready.outcome == Navigation::Failed) {
+        archiveFailure(false, ready);
         return;
     }
     m_fields.clear({&R::NumRic});
@@ -403,7 +427,8 @@ void TfrmRicevuta::browse(CardNavigation::Step step, bool warningKind)
         Messages::Information(this, ReceiptTexts::kEmptyArchive);
         break;
     case Navigation::Failed:
-        archiveFailure(warningKind);
+        if (archiveFailure(warningKind, result))
+            browse(step, warningKind);
         break;
     default:
         break;
@@ -483,7 +508,7 @@ bool TfrmRicevuta::writeReceiverLines()
         const QString line = TextRules::Trim(m_fields.text(kReceiverLines[i]));
         QString error;
         if (!settings.Write(ReceiptRules::kReceiverSection, ReceiptRules::ReceiverKey(i + 1), line, &error)) {
-            Messages::Error(this, error);
+            Messages::Error(this, error + ReceiptTexts::kReceiverNotSaved);
             return false;
         }
     }
@@ -492,10 +517,8 @@ bool TfrmRicevuta::writeReceiverLines()
 
 void TfrmRicevuta::closeEvent(QCloseEvent *event)
 {
-    if (!writeReceiverLines()) {
-        event->ignore();
-        return;
-    }
+    // Whatever the settings file does, Esci leaves: the user was told what was not saved.
+    writeReceiverLines();
     QWidget::closeEvent(event);
     m_context.forms->frmAvvio->show();
 }

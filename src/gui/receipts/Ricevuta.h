@@ -50,7 +50,8 @@ private:
     QLabel *addPictureLabel(QWidget *parent, const QString &text, const QRect &place, int pointSize = 11);
     void clearReceipt();
     void browse(CardNavigation::Step step, bool warningKind);
-    void archiveFailure(bool warningKind);
+    // Says why the archive could not be used; true when the user asks to try again.
+    bool archiveFailure(bool warningKind, const CardNavigation::Result<TSchedaRicevuta> &result);
     void focusField(QString TSchedaRicevuta::*member);
     qint64 position() const;
     void cmdTrovaClick();
@@ -65,6 +66,9 @@ private:
     QWidget *m_panel = nullptr;
     QLabel *m_lblFile = nullptr;
     QLabel *m_lblPosizione = nullptr;
+    // The receipt as its record held it when shown: a save over a record
+    // that another copy changed since then asks first.
+    TSchedaRicevuta m_shown;
     QLabel *m_lblInizio = nullptr;
     QLabel *m_panInfo = nullptr;
     QList<QWidget *> m_hoverBackground;

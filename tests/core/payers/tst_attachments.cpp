@@ -1,12 +1,15 @@
 #include "core/base/WholeFile.h"
 #include "core/payers/Attachments.h"
 
+#include "support/PowerCut.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using Attachments::CopyOutcome;
@@ -63,6 +66,8 @@ private slots:
     void names_data();
     void names();
     void copiesIntoAMissingFolder();
+    void aCopyIntoANewFolderSurvivesAPowerCut();
+    void aPipeIsNeitherCopiedNorReplaced();
     void existingFile_data();
     void existingFile();
     void theAttachmentItselfIsNotCopied_data();
@@ -153,6 +158,47 @@ void TestAttachments::copiesIntoAMissingFolder()
     QCOMPARE(bytesOf(source), QByteArray("%PDF- identity card"));
     QCOMPARE(QDir(Attachments::Folder(m_folder)).entryList(QDir::Files | QDir::Hidden),
              QStringList{result.name});
+}
+
+// The folder the copy made, and the copy itself, are on the disk once the
+// copy says it is done: a power cut after that finds the whole attachment.
+void TestAttachments::aCopyIntoANewFolderSurvivesAPowerCut()
+{
+    const QByteArray bytes = QByteArray(3000, 'p').prepend("%PDF- contract ");
+    const QString source = outside(QStringLiteral("contratto.pdf"), bytes);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    PowerCut cut(m_folder.path());
+    QCOMPARE(Attachments::CopyIntoAttachments(m_folder, source, [] { return true; }).outcome, CopyOutcome::Copied);
+    cut.acknowledge(QStringLiteral("copied"));
+    QString problem;
+    const bool held = cut.eachState(
+        [&](const QString &folder, const QStringList &acknowledged) {
+            QFile copy(folder + QStringLiteral("/Documenti_Allegati/contratto.pdf"));
+            const QByteArray found = copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+            if (!acknowledged.isEmpty() && found != bytes)
+                problem = QStringLiteral("the acknowledged copy holds %1 bytes").arg(found.size());
+            return problem.isEmpty();
+        },
+        scratch.filePath(QStringLiteral("state")));
+    QVERIFY2(held, qPrintable(problem + QStringLiteral(" — ") + cut.lastState()));
+}
+
+// A pipe chosen as the document would never end; a pipe standing where the
+// copy goes is not replaced by a plain file.
+void TestAttachments::aPipeIsNeitherCopiedNorReplaced()
+{
+    const QString pipe = m_dir->filePath(QStringLiteral("Scelti/tubo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CopyResult result = Attachments::CopyIntoAttachments(m_folder, pipe, [] { return true; });
+    QCOMPARE(result.outcome, CopyOutcome::Failed);
+    QCOMPARE(result.reason, SystemReason(ENODEV));
+
+    QVERIFY(QDir().mkpath(Attachments::Folder(m_folder)));
+    QCOMPARE(::mkfifo(QFile::encodeName(attachment(QStringLiteral("nota.txt"))).constData(), 0600), 0);
+    result = Attachments::CopyIntoAttachments(m_folder, outside(QStringLiteral("nota.txt"), "nota"), [] { return true; });
+    QCOMPARE(result.outcome, CopyOutcome::Failed);
+    QVERIFY(QFileInfo(attachment(QStringLiteral("nota.txt"))).isFile() == false);
 }
 
 void TestAttachments::existingFile_data()

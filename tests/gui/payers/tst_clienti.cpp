@@ -1,6 +1,8 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/payers/PayerCardRules.h"
+#include "gui/kit/ArchiveTrouble.h"
 #include "gui/payers/Clienti.h"
+#include "gui/payers/PayerTexts.h"
 #include "gui/program/Quorvane.h"
 
 #include "core/archive/PlatformFile.h"
@@ -243,9 +245,10 @@ private slots:
         QCOMPARE(raw.readAll(), before);
     }
 
-    // Another copy holding the payer file: the save gives up within the
-    // deadline with the access message, showing the wait cursor and
-    // painting meanwhile, and the file stays as it was.
+    // Another copy holding the payer file: the save waits for it up to the
+    // deadline, showing the wait cursor and painting meanwhile, then says
+    // another copy is using the file and offers to try again. Cancelled, the
+    // file stays as it was; tried again once the other copy let go, it saves.
     void saveWhileAnotherCopyHoldsTheFile()
     {
         write({payer(QStringLiteral("Già salvato"))});
@@ -266,11 +269,19 @@ private slots:
         QVERIFY(waited.elapsed() < PlatformFile::lockDeadlineMs + 2000);
         QCOMPARE(shownMeanwhile, Qt::WaitCursor);
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(texts(), QStringList{kArchiveFailure});
-        QCOMPARE(lastKind(), Messages::Kind::Error);
-        PlatformFile::unlock(other);
+        QCOMPARE(texts(), QStringList{ArchiveTrouble::kBusy.arg(5)});
+        QCOMPARE(m_log->choices.value(0), (QStringList{QStringLiteral("Riprova"), QStringLiteral("Annulla")}));
         QVERIFY(other.seek(0));
         QCOMPARE(other.readAll(), before);
+
+        // Riprova, once the other copy has let go.
+        m_log->messages.clear();
+        m_log->picks = {0};
+        QTimer::singleShot(PlatformFile::lockDeadlineMs + 500, this, [&] { PlatformFile::unlock(other); });
+        click("cmdSalva");
+        QCOMPARE(texts().value(0), ArchiveTrouble::kBusy.arg(5));
+        QCOMPARE(texts().last(), PayerTexts::kAppended);
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
     }
 
     void inputRulesShapeWhatIsTyped_data()

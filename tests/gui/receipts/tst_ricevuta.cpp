@@ -559,20 +559,46 @@ private slots:
         QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Studio Bianchi"));
     }
 
-    void failedSettingsWriteKeepsTheEditorOpen()
+    // Whatever stands where the settings file should be, Esci says what was
+    // not saved and leaves: the start menu comes back.
+    void failedSettingsWriteStillLetsTheUserLeave_data()
     {
+        QTest::addColumn<bool>("folder");
+        // A folder stops even root.
+        QTest::newRow("a folder in its place") << true;
+        // Taken as damaged: never loaded, never written.
+        QTest::newRow("over 64 KiB") << false;
+    }
+
+    void failedSettingsWriteStillLetsTheUserLeave()
+    {
+        QFETCH(bool, folder);
         openYear();
         type("txtRicevente01", QStringLiteral("Studio Bianchi"));
-        // A folder standing where the settings file should be stops even root.
-        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
+        const QString ini = m_dir->filePath(QStringLiteral("Quorvane.ini"));
+        QByteArray large;
+        if (folder) {
+            QVERIFY(QDir().mkpath(ini));
+        } else {
+            large = "[Ricevente]\r\n" + QByteArray(70 * 1024, 'x') + "\r\n";
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(large);
+        }
         m_log->messages.clear();
-        m_editor->close();
+        QTest::keyClick(m_editor, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(m_log->messages.size(), 1);
         QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Error);
-        QVERIFY2(m_log->messages.at(0).text.contains(QStringLiteral("Quorvane.ini")), qPrintable(m_log->messages.at(0).text));
-        QVERIFY(m_editor->isVisible());
-        QVERIFY(!m_program->forms().frmAvvio->isVisible());
-        QCOMPARE(field("txtRicevente01")->text(), QStringLiteral("Studio Bianchi"));
+        const QString said = m_log->messages.at(0).text;
+        QVERIFY2(said.contains(QStringLiteral("Quorvane.ini")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("non sono state salvate")), qPrintable(said));
+        QTRY_VERIFY(!m_editor->isVisible());
+        QVERIFY(m_program->forms().frmAvvio->isVisible());
+        if (!folder) {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), large);
+        }
     }
 
     void unreachableArchiveGivesTheArchiveMessageAndLosesNothing()
@@ -788,7 +814,7 @@ private slots:
         m_editor->close();
         QCOMPARE(m_log->messages.size(), 1);
         QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Error);
-        QVERIFY(m_editor->isVisible());
+        QVERIFY(!m_editor->isVisible());
     }
 };
 
