@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTextStream>
 
@@ -127,8 +129,30 @@ int fillWorker(const QString &path, qint64 limit)
     return 0;
 }
 
+// Worker: a copy of the program on a slow disk that saves without a pause:
+// it holds the file's lock 20 ms at a time and takes it again at once,
+// until killed. Says "holding" once it first holds it.
+int hammerWorker(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return 1;
+    for (bool told = false;;) {
+        if (!PlatformFile::lockExclusive(file, nullptr))
+            continue;
+        if (!told) {
+            QTextStream(stdout) << "holding" << Qt::endl;
+            told = true;
+        }
+        QThread::msleep(20);
+        PlatformFile::unlock(file);
+    }
+}
+
 int runWorker(const QStringList &args)
 {
+    if (args.value(0) == QLatin1String("hammer"))
+        return hammerWorker(args.value(1));
     if (args.value(0) == QLatin1String("append"))
         return appendWorker(args.value(1), args.value(2), args.value(3).toInt());
     if (args.value(0) == QLatin1String("open"))
@@ -168,6 +192,7 @@ private slots:
     void readersWaitForAWriter_data();
     void readersWaitForAWriter();
     void appendCutShortLeavesNoPieceOfARecord();
+    void aCopySavingWithoutPauseLetsAWaitingOneIn();
 
 private:
     // Runs script under "unshare -m sh -c" and returns its output; $1 is the
@@ -578,6 +603,41 @@ void TestRecordFile::appendCutShortLeavesNoPieceOfARecord()
     TSchedaRicevuta second;
     QVERIFY(archive.Read(2, &second));
     QCOMPARE(second.NumRic, QStringLiteral("3"));
+}
+
+// Another copy saving again and again never keeps this one out for the
+// whole wait: waiters take turns with it.
+void TestRecordFile::aCopySavingWithoutPauseLetsAWaitingOneIn()
+{
+    const QString path = ReceiptArchivePath(m_dir->path() + QLatin1Char('/'), QStringLiteral("2024"));
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    QProcess hammer;
+    hammer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hammer.start(QCoreApplication::applicationFilePath(), workerArguments({QStringLiteral("hammer"), path}));
+    QVERIFY(hammer.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        hammer.kill();
+        hammer.waitForFinished();
+    });
+    QVERIFY(hammer.waitForReadyRead(30000));
+    for (int i = 1; i <= 20; ++i) {
+        ReceiptArchive archive(path);
+        const bool saved = archive.Open() && archive.Append(receipt(QStringLiteral("waiting-%1").arg(i)));
+        QVERIFY2(saved, qPrintable(archive.errorString()));
+    }
+    QVERIFY2(hammer.state() == QProcess::Running, "the other copy stopped saving");
+
+    ReceiptArchive archive(path);
+    QVERIFY(archive.Open());
+    int ours = 0;
+    bool whole = true;
+    QVERIFY(archive.Scan([&](qint64, const TSchedaRicevuta &r) {
+        whole = whole && r == receipt(r.NumRic);
+        ours += r.NumRic.startsWith(QLatin1String("waiting-"));
+        return true;
+    }));
+    QVERIFY(whole);
+    QCOMPARE(ours, 20);
 }
 
 int main(int argc, char **argv)

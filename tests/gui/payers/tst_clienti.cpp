@@ -245,6 +245,52 @@ private slots:
         QCOMPARE(raw.readAll(), before);
     }
 
+    // Another copy saved the card shown here meanwhile: the save asks, and
+    // Annulla, Ricarica and Sovrascrivi each do what they say.
+    void aCardChangedByAnotherCopyIsNotOverwrittenUnasked()
+    {
+        write({payer(QStringLiteral("Primo")), payer(QStringLiteral("Secondo"))});
+        QTest::keyClick(m_card, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Primo"));
+        {
+            PayerFile other(payerFile());
+            QVERIFY(other.Open());
+            QVERIFY(other.Overwrite(1, payer(QStringLiteral("Cambiato altrove"))));
+        }
+        type("txtEstremi", QStringLiteral("Estremi nuovi"));
+        m_log->messages.clear();
+        QTest::keyClick(m_card, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(texts(), QStringList{PayerTexts::kChangedElsewhere});
+        QCOMPARE(m_log->choices.value(0), (QStringList{QStringLiteral("Sovrascrivi"), QStringLiteral("Ricarica"),
+                                                       QStringLiteral("Annulla")}));
+        QCOMPARE(stored().value(0).Cliente, QStringLiteral("Cambiato altrove"));
+        QCOMPARE(field("txtEstremi")->text(), QStringLiteral("Estremi nuovi"));
+
+        m_log->picks = {1};
+        QTest::keyClick(m_card, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(field("txtCliente")->text(), QStringLiteral("Cambiato altrove"));
+        QCOMPARE(stored().value(0).Cliente, QStringLiteral("Cambiato altrove"));
+        // Reloaded, it is the card shown: saved without asking.
+        type("txtEstremi", QStringLiteral("Dopo averla ricaricata"));
+        m_log->messages.clear();
+        QTest::keyClick(m_card, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(texts(), QStringList{PayerTexts::kSavedChanges});
+        QCOMPARE(stored().value(0).Estremi, QStringLiteral("Dopo averla ricaricata"));
+
+        {
+            PayerFile other(payerFile());
+            QVERIFY(other.Open());
+            QVERIFY(other.Overwrite(1, payer(QStringLiteral("Di nuovo altrove"))));
+        }
+        m_log->messages.clear();
+        m_log->picks = {0};
+        QTest::keyClick(m_card, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(texts(), (QStringList{PayerTexts::kChangedElsewhere, PayerTexts::kSavedChanges}));
+        QCOMPARE(stored().value(0).Cliente, QStringLiteral("Cambiato altrove"));
+        QCOMPARE(stored().value(0).Estremi, QStringLiteral("Dopo averla ricaricata"));
+        QCOMPARE(stored().value(1).Cliente, QStringLiteral("Secondo"));
+    }
+
     // Another copy holding the payer file: the save waits for it up to the
     // deadline, showing the wait cursor and painting meanwhile, then says
     // another copy is using the file and offers to try again. Cancelled, the

@@ -6,6 +6,7 @@
 #include "gui/program/Quorvane.h"
 #include "gui/receipts/MenuRicevute.h"
 #include "gui/receipts/Numerazione.h"
+#include "gui/receipts/ReceiptTexts.h"
 #include "gui/receipts/Ricevuta.h"
 
 #include "support/DesktopLog.h"
@@ -268,6 +269,34 @@ private slots:
         QCOMPARE(m_log->messages.at(0).text, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
         QCOMPARE(count(), 1);
         QCOMPARE(stored(1).Causale02, QStringLiteral("mese di gennaio"));
+    }
+
+    // A receipt another copy saved after it was shown here is not
+    // overwritten unasked: Annulla keeps the other copy's, Sovrascrivi ours.
+    void aReceiptChangedByAnotherCopyIsNotOverwrittenUnasked()
+    {
+        fillArchive(2);
+        openYear();
+        click("cmdUltimo");
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+        {
+            ReceiptArchive other(archivePath());
+            QVERIFY(other.Open());
+            TSchedaRicevuta changed = receipt(QStringLiteral("2"));
+            changed.Causale01 = QStringLiteral("Cambiata altrove");
+            QVERIFY(other.Overwrite(2, changed));
+        }
+        type("txtCausale02", QStringLiteral("mese di marzo"));
+        m_log->messages.clear();
+        click("cmdSalva");
+        QCOMPARE(m_log->texts(), QStringList{ReceiptTexts::kChangedElsewhere});
+        QCOMPARE(stored(2).Causale01, QStringLiteral("Cambiata altrove"));
+        m_log->messages.clear();
+        m_log->picks = {0};
+        click("cmdSalva");
+        QCOMPARE(m_log->texts(), (QStringList{ReceiptTexts::kChangedElsewhere, ReceiptTexts::kSavedChanges}));
+        QCOMPARE(stored(2).Causale02, QStringLiteral("mese di marzo"));
+        QCOMPARE(count(), 2);
     }
 
     void browsingAtTheEndsSaysNothing()
