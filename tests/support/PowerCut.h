@@ -88,6 +88,15 @@ public:
         return true;
     }
 
+    // Where to build the states: in memory where there is a tmpfs, as
+    // opening each state syncs what it puts back, and a disk's sync is slow.
+    static QString scratchTemplate()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        return QFileInfo(shm).isWritable() ? shm + QStringLiteral("/quorvane-powercut-XXXXXX")
+                                           : QDir::tempPath() + QStringLiteral("/quorvane-powercut-XXXXXX");
+    }
+
     // How the state that failed a check was made, for the failure message.
     QString lastState() const { return m_lastState; }
 

@@ -19,15 +19,7 @@
 
 namespace {
 
-template <typename Call>
-auto retryOnSignal(Call call)
-{
-    decltype(call()) rc;
-    do {
-        rc = call();
-    } while (rc == -1 && errno == EINTR);
-    return rc;
-}
+using DiskCalls::retryOnSignal;
 
 // The watcher and the names of the files it saw opened; untouched while
 // nobody watches, so the program pays nothing for it.

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cerrno>
+
 #include <functional>
 
 #include <sys/types.h>
@@ -16,6 +18,17 @@
 // asked to change and to make changes lasting, which is what a power cut
 // can undo.
 namespace DiskCalls {
+
+// Calls call again while a signal interrupts it (-1 with EINTR).
+template <typename Call>
+auto retryOnSignal(Call call)
+{
+    decltype(call()) rc;
+    do {
+        rc = call();
+    } while (rc == -1 && errno == EINTR);
+    return rc;
+}
 
 // open(2). A file the call created is told as Created.
 int open(const QByteArray &path, int flags, int mode = 0666);

@@ -28,15 +28,7 @@ void setReason(QString *reason, const QString &text)
 
 #ifndef Q_OS_WIN
 
-template <typename Call>
-auto retryOnSignal(Call call)
-{
-    decltype(call()) rc;
-    do {
-        rc = call();
-    } while (rc == -1 && errno == EINTR);
-    return rc;
-}
+using DiskCalls::retryOnSignal;
 
 // Holds the temporary file's exclusive lock, so that two copies of the
 // program saving the same file at once never write into one temporary file.

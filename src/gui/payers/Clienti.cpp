@@ -330,35 +330,23 @@ void TfrmClienti::cmdSalvaClick()
         return;
     }
     const TSchedaPagatore record = card();
-    const TSchedaPagatore *shown = &m_shown;
-    for (;;) {
-        const auto saved = CardNavigation::Save(payerFile(), record, position(), shown);
-        switch (saved.outcome) {
-        case Navigation::Overwritten:
-            m_shown = P::decode(record.encode());
-            Messages::Information(this, PayerTexts::kSavedChanges);
-            return;
-        case Navigation::Appended:
-            m_lblPosizione->setText(QString::number(saved.number));
-            m_shown = P::decode(record.encode());
-            Messages::Information(this, PayerTexts::kAppended);
-            return;
-        case Navigation::Changed:
-            switch (ArchiveTrouble::AskChanged(this, PayerTexts::kChangedElsewhere)) {
-            case ArchiveTrouble::Changed::Overwrite:
-                shown = nullptr;
-                continue;
-            case ArchiveTrouble::Changed::Reload:
-                LoadCard(saved.number);
-                return;
-            case ArchiveTrouble::Changed::Cancel:
-                return;
-            }
-            return;
-        default:
-            if (!archiveFailure(saved))
-                return;
-        }
+    const auto saved = ArchiveTrouble::SaveAsking(this, Messages::Kind::Error, payerFile(), record, position(),
+                                                  m_shown, PayerTexts::kChangedElsewhere);
+    switch (saved.outcome) {
+    case Navigation::Overwritten:
+        m_shown = P::decode(record.encode());
+        Messages::Information(this, PayerTexts::kSavedChanges);
+        break;
+    case Navigation::Appended:
+        m_lblPosizione->setText(QString::number(saved.number));
+        m_shown = P::decode(record.encode());
+        Messages::Information(this, PayerTexts::kAppended);
+        break;
+    case Navigation::Load:
+        showCard(saved.record, saved.number);
+        break;
+    default:
+        break;
     }
 }
 

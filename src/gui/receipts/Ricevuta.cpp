@@ -360,39 +360,23 @@ void TfrmRicevuta::cmdSalvaClick()
         return;
     }
 
-    const TSchedaRicevuta *shown = &m_shown;
-    for (;;) {
-        const auto saved = CardNavigation::Save(archivePath(), record, position(), shown);
-        switch (saved.outcome) {
-        case Navigation::Overwritten:
-            m_shown = R::decode(record.encode());
-            Messages::Information(this, ReceiptTexts::kSavedChanges);
-            return;
-        case Navigation::Appended:
-            m_lblPosizione->setText(QString::number(saved.number));
-            m_shown = R::decode(record.encode());
-            Messages::Information(this, ReceiptTexts::kAppended);
-            return;
-        case Navigation::Changed:
-            switch (ArchiveTrouble::AskChanged(this, ReceiptTexts::kChangedElsewhere)) {
-            case ArchiveTrouble::Changed::Overwrite:
-                shown = nullptr;
-                continue;
-            case ArchiveTrouble::Changed::Reload:
-                if (const auto loaded = CardNavigation::Load<R>(archivePath(), saved.number);
-                    loaded.outcome == Navigation::Load)
-                    loadFields(loaded.record, QString::number(saved.number));
-                else
-                    archiveFailure(false, loaded);
-                return;
-            case ArchiveTrouble::Changed::Cancel:
-                return;
-            }
-            return;
-        default:
-            if (!archiveFailure(true, saved))
-                return;
-        }
+    const auto saved = ArchiveTrouble::SaveAsking(this, Messages::Kind::Warning, archivePath(), record, position(),
+                                                  m_shown, ReceiptTexts::kChangedElsewhere);
+    switch (saved.outcome) {
+    case Navigation::Overwritten:
+        m_shown = R::decode(record.encode());
+        Messages::Information(this, ReceiptTexts::kSavedChanges);
+        break;
+    case Navigation::Appended:
+        m_lblPosizione->setText(QString::number(saved.number));
+        m_shown = R::decode(record.encode());
+        Messages::Information(this, ReceiptTexts::kAppended);
+        break;
+    case Navigation::Load:
+        loadFields(saved.record, QString::number(saved.number));
+        break;
+    default:
+        break;
     }
 }
 

@@ -66,7 +66,7 @@ private slots:
         QFETCH(int, existing);
         QFETCH(QList<Save>, saves);
         QTemporaryDir dir;
-        QTemporaryDir scratch;
+        QTemporaryDir scratch(PowerCut::scratchTemplate());
         QVERIFY(dir.isValid() && scratch.isValid());
         const QString name = QStringLiteral("2026.ric");
         const QString path = dir.filePath(name);

@@ -166,7 +166,7 @@ void TestAttachments::aCopyIntoANewFolderSurvivesAPowerCut()
 {
     const QByteArray bytes = QByteArray(3000, 'p').prepend("%PDF- contract ");
     const QString source = outside(QStringLiteral("contratto.pdf"), bytes);
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(PowerCut::scratchTemplate());
     QVERIFY(scratch.isValid());
     PowerCut cut(m_folder.path());
     QCOMPARE(Attachments::CopyIntoAttachments(m_folder, source, [] { return true; }).outcome, CopyOutcome::Copied);

@@ -299,6 +299,39 @@ private slots:
         QCOMPARE(count(), 2);
     }
 
+    // A journal beside the archive that is not its own (here a link to a
+    // file elsewhere) is set aside, and the user is told, whatever the step
+    // that opened the archive; the receipts and the file elsewhere stay.
+    void aForeignJournalIsSetAsideAndTold()
+    {
+        fillArchive(2);
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString elsewhere = outside.filePath(QStringLiteral("importante.txt"));
+        {
+            QFile file(elsewhere);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("non del programma");
+        }
+        // In place of the spent journal the two saves left.
+        QVERIFY(QFile::remove(archivePath() + QStringLiteral(".journal")));
+        QVERIFY(QFile::link(elsewhere, archivePath() + QStringLiteral(".journal")));
+        openYear();
+        m_log->messages.clear();
+        click("cmdUltimo");
+        QTRY_COMPARE(m_log->messages.size(), 1);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Warning);
+        QVERIFY2(m_log->messages.at(0).text.contains(QStringLiteral("2026.ric.journal.scartato")),
+                 qPrintable(m_log->messages.at(0).text));
+        QCOMPARE(label("lblPosizione"), QStringLiteral("2"));
+        type("txtCausale02", QStringLiteral("mese di aprile"));
+        click("cmdSalva");
+        QCOMPARE(stored(2).Causale02, QStringLiteral("mese di aprile"));
+        QFile file(elsewhere);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("non del programma"));
+    }
+
     void browsingAtTheEndsSaysNothing()
     {
         openYear();
