@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    zlib1g-dev libcups2-dev
+    zlib1g-dev libcups2-dev libzip-dev
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core
     qt6-translations-l10n

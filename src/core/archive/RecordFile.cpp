@@ -426,6 +426,28 @@ bool RecordFile::Scan(const Visitor &visit)
     }
 }
 
+bool RecordFile::ReadWhole(const Sink &sink)
+{
+    const QString what = QStringLiteral("copy");
+    m_error.clear();
+    m_failure = Failure::None;
+    if (!checkOpen(what))
+        return false;
+    FileLock lock(m_fd, FileLock::Shared);
+    if (!lock.locked())
+        return fail(what, lock.error(), lock.code());
+    QByteArray block(kScanBlockBytes, Qt::Uninitialized);
+    for (qint64 offset = 0;; offset += block.size()) {
+        const qint64 got = readAt(offset, block.data(), block.size());
+        if (got < 0)
+            return failWith(what, errno);
+        if (got > 0 && !sink(QByteArrayView(block.constData(), got)))
+            return fail(what, QStringLiteral("the copy was not written"), EIO);
+        if (got < block.size())
+            return true;
+    }
+}
+
 bool RecordFile::fail(const QString &what, const QString &reason, int code)
 {
     m_error = QStringLiteral("Cannot %1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), reason);

@@ -97,6 +97,12 @@ public:
     using Visitor = std::function<bool(qint64 number, QByteArrayView record)>;
     bool Scan(const Visitor &visit);
 
+    // Hands the whole file, trailing bytes included, to sink a block at a
+    // time under one shared lock: a copy of the file as it stood at one
+    // moment, no save half done in it. Stops with false when sink does.
+    using Sink = std::function<bool(QByteArrayView block)>;
+    bool ReadWhole(const Sink &sink);
+
 private:
     bool fail(const QString &what, const QString &reason, int code = 0);
     bool failWith(const QString &what, int code);

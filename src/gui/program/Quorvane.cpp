@@ -38,7 +38,8 @@
 #include <QTranslator>
 
 Quorvane::Quorvane(const ProgramFolder &folder)
-    : m_context{folder, FormsAccess(&m_forms, [this] { createTheOthers(); })}
+    : m_context{folder, FormsAccess(&m_forms, [this] { createTheOthers(); })},
+      m_inUse(folder, FolderInUse::Mode::Windows)
 {
     // The windows are hidden, not closed, when another takes their place;
     // the program ends only by the login window's or the start menu's exit.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/FolderInUse.h"
 #include "gui/kit/Forms.h"
 
 #include <QObject>
@@ -41,6 +42,8 @@ private:
 
     Forms m_forms;
     AppContext m_context;
+    // Keeps a restore from the terminal off the files while the windows are open.
+    FolderInUse m_inUse;
     bool m_allCreated = false;
     std::vector<std::unique_ptr<QWidget>> m_windows;
 };

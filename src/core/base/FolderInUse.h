@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/base/ProgramFolder.h"
+
+// Tells a command that replaces the program's files whether a copy of the
+// program with windows works on the same folder. Each such copy holds a
+// shared lock on ".quorvane-in-uso" in the folder for its whole life; a
+// command holds it exclusively while it works, and gets it only when no
+// window copy runs. A folder where the file cannot be made has no copy
+// holding it either.
+class FolderInUse
+{
+public:
+    enum class Mode { Windows, Command };
+    FolderInUse(const ProgramFolder &folder, Mode mode);
+    ~FolderInUse();
+    FolderInUse(const FolderInUse &) = delete;
+    FolderInUse &operator=(const FolderInUse &) = delete;
+
+    // For a command: whether it may go on.
+    bool free() const { return m_free; }
+
+private:
+    int m_fd = -1;
+    bool m_free = true;
+};
