@@ -115,6 +115,12 @@ void answerBoxes()
         boxes().append({kind, text});
         return kind != Messages::Kind::Question;
     });
+    // A choice (another copy changed the card, or holds the file) is no
+    // part of a timed step: it is cancelled and counted as an error.
+    Messages::setChoiceHook([](Messages::Kind, const QString &text, const QStringList &buttons) {
+        boxes().append({Messages::Kind::Error, text});
+        return int(buttons.size()) - 1;
+    });
 }
 
 std::map<int, std::unique_ptr<Quorvane>> &programs()
@@ -260,7 +266,12 @@ void journalledSave(benchmark::State &state)
     RecordFile file(path, TSchedaPagatore::Size);
     QByteArray card;
     QFile plain(path);
-    if (!file.Open() || !file.Read(number, &card) || !plain.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    // The card as the editor stores it, so that the writes between its saves
+    // leave on the disk what the editor shows, as a single copy of the program would.
+    QString first;
+    timeOnce(kSave, cards, &first);
+    if (!first.isEmpty() || !file.Open() || !file.Read(number, &card)
+        || !plain.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         state.SkipWithError("the payer file cannot be opened");
         return;
     }
@@ -473,6 +484,7 @@ int child(const QString &folder)
         }
     }
     Messages::setHook({});
+    Messages::setChoiceHook({});
     return status;
 }
 
@@ -487,6 +499,7 @@ int main(int argc, char **argv)
         [] {
             programs().clear();
             Messages::setHook({});
+            Messages::setChoiceHook({});
             workDir().remove();
         });
 }

@@ -99,4 +99,21 @@ QString NormalizeStart(const QString &text)
     return QString::number(qint64(std::floor(value + 0.5)));
 }
 
+bool StampDutyDue(const TSchedaRicevuta &receipt)
+{
+    const QString total = TextRules::Trim(receipt.Intero);
+    const qsizetype comma = total.indexOf(QLatin1Char(','));
+    bool euroRead = false;
+    bool centsRead = comma < 0;
+    const qint64 euros = (comma < 0 ? total : total.left(comma)).toLongLong(&euroRead);
+    const qint64 cents = comma < 0 ? 0 : total.mid(comma + 1).left(2).leftJustified(2, QLatin1Char('0')).toLongLong(&centsRead);
+    return euroRead && centsRead && (euros > 77 || (euros == 77 && cents > 47));
+}
+
+bool StampDutyReminderOn(const QString &setting)
+{
+    const QString value = TextRules::Trim(setting);
+    return value != QStringLiteral("0") && value.compare(QStringLiteral("no"), Qt::CaseInsensitive) != 0;
+}
+
 } // namespace ReceiptRules

@@ -36,6 +36,19 @@ std::optional<Problem> Check(const TSchedaRicevuta &receipt);
 // number or the sum does not fit in 64 bits.
 std::optional<qint64> ProposedNumber(const QString &start, qint64 count);
 
+// A receipt exempt from VAT whose total exceeds 77,47 euro needs a 2,00 euro
+// revenue stamp (marca da bollo). The reminder can be turned off in the
+// settings by those who charge VAT.
+inline const QString kStampDutySection = QStringLiteral("Marca da bollo");
+inline const QString kStampDutyKey = QStringLiteral("Promemoria");
+inline const QString kStampDutyReminder = QStringLiteral(
+    "Promemoria: per le ricevute esenti da IVA di importo superiore a 77,47 euro è dovuta una marca da bollo "
+    "da 2,00 euro.");
+// Whether the total (Intero, "1250,50") exceeds 77,47 euro.
+bool StampDutyDue(const TSchedaRicevuta &receipt);
+// Whether the settings file's value leaves the reminder on: anything but "0" or "No".
+bool StampDutyReminderOn(const QString &setting);
+
 // The numbering start as the numbering window leaves it: empty or unreadable
 // gives "1", otherwise the number rounded half up without leading zeros.
 QString NormalizeStart(const QString &text);
