@@ -9,7 +9,7 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TES
 cmake --build build-bench -j"$(nproc)"
 benches=("$@")
 [ ${#benches[@]} -ne 0 ] || benches=(bench_report bench_export bench_startup bench_payers bench_payer_export
-                                     bench_payer_search bench_summary)
+                                     bench_payer_search bench_summary bench_numbering)
 for b in "${benches[@]}"; do
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ./build-bench/bench/"$b"
 done
