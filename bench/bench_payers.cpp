@@ -266,12 +266,7 @@ void journalledSave(benchmark::State &state)
     RecordFile file(path, TSchedaPagatore::Size);
     QByteArray card;
     QFile plain(path);
-    // The card as the editor stores it, so that the writes between its saves
-    // leave on the disk what the editor shows, as a single copy of the program would.
-    QString first;
-    timeOnce(kSave, cards, &first);
-    if (!first.isEmpty() || !file.Open() || !file.Read(number, &card)
-        || !plain.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    if (!file.Open() || !plain.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         state.SkipWithError("the payer file cannot be opened");
         return;
     }
@@ -281,6 +276,12 @@ void journalledSave(benchmark::State &state)
     QString failure;
     for (auto _ : state) {
         const double seconds = timeOnce(kSave, cards, &failure);
+        // The card as the editor stored it, written again: the disk keeps
+        // what the editor shows, as with a single copy of the program.
+        if (!file.Read(number, &card)) {
+            state.SkipWithError("the card cannot be read");
+            break;
+        }
         QElapsedTimer timer;
         timer.start();
         const bool saved = file.Overwrite(number, card);
