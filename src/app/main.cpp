@@ -1,4 +1,5 @@
 #include "core/base/ProgramFolder.h"
+#include "gui/kit/WindowFonts.h"
 #include "gui/program/Quorvane.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     Quorvane::requestSoftwareRendering();
     QApplication app(argc, argv);
+    WindowFonts::install();
     // The desktop entry the package installs: panels show its icon for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("it.quorvane.Quorvane"));
     Quorvane::installItalianTranslation();

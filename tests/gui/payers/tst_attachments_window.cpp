@@ -1,6 +1,7 @@
 #include "gui/payers/AllegaCartella.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/UserActions.h"
 
 #include <QDir>
@@ -374,5 +375,5 @@ void TestAttachmentsWindow::closing()
              (QStringList{QStringLiteral("Prima"), QStringLiteral("Seconda è qui"), QStringLiteral("Terza")}));
 }
 
-QTEST_MAIN(TestAttachmentsWindow)
+QUORVANE_GUI_TEST_MAIN(TestAttachmentsWindow)
 #include "tst_attachments_window.moc"

@@ -3,6 +3,7 @@
 
 #include "gui/kit/ReportPrinter.h"
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/UserActions.h"
@@ -253,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCupsPrint)
+QUORVANE_GUI_TEST_MAIN(TestCupsPrint)
 #include "tst_cupsprint.moc"

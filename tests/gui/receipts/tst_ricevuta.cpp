@@ -9,6 +9,7 @@
 #include "gui/receipts/Ricevuta.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/Records.h"
 #include "support/UserActions.h"
 #include "support/Worker.h"
@@ -799,6 +800,6 @@ int main(int argc, char **argv)
             return 2;
         ReadOnlyFolderWorker worker;
         return QTest::qExec(&worker, {QCoreApplication::applicationFilePath(), QStringLiteral("readOnlyFolder")});
-    });
+    }, GuiTest::startUp);
 }
 #include "tst_ricevuta.moc"
