@@ -13,30 +13,27 @@ namespace {
 
 struct Family
 {
-    // The name a layout or a window asks for, and the family its files
-    // register under.
-    const char *name;
+    // The names a layout or a window asks for (the second may be none), and
+    // the family its files register under.
+    const char *names[2];
     const char *twin;
     // Regular, bold, italic, bold italic.
     const char *files[4];
 };
 
 const Family families[] = {
-    {"Arial",
+    {{"Arial", nullptr},
      "Liberation Sans",
      {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
       "LiberationSans-BoldItalic.ttf"}},
-    {"Courier New",
+    {{"Courier New", nullptr},
      "Liberation Mono",
      {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
       "LiberationMono-BoldItalic.ttf"}},
-    {"Verdana",
+    {{"Verdana", "Tahoma"},
      "DejaVu Sans",
      {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
-    {"Tahoma",
-     "DejaVu Sans",
-     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
-    {"DejaVu Serif",
+    {{"DejaVu Serif", nullptr},
      "DejaVu Serif",
      {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
 };
@@ -44,9 +41,10 @@ const Family families[] = {
 const Family *findFamily(const QString &name)
 {
     for (const Family &family : families) {
-        if (name.compare(QLatin1String(family.name), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String(family.twin), Qt::CaseInsensitive) == 0)
-            return &family;
+        for (const char *known : {family.names[0], family.names[1], family.twin}) {
+            if (known && name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+                return &family;
+        }
     }
     return nullptr;
 }

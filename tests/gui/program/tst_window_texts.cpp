@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,31 @@ private slots:
         }
         QCOMPARE(windows, 25);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every control shows one of the program's families, whatever the
+    // desktop's default and fixed-pitch fonts are.
+    void everyControlShowsAProgramFamily()
+    {
+        QTemporaryDir dir;
+        DesktopLog log;
+        Quorvane program{ProgramFolder(dir.path())};
+        program.forms();
+        const QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+                                      QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono")};
+        QStringList others;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->objectName().startsWith(QLatin1String("frm")))
+                continue;
+            window->ensurePolished();
+            for (QWidget *w : window->findChildren<QWidget *>()) {
+                w->ensurePolished();
+                const QString family = QFontInfo(w->font()).family();
+                if (!families.contains(family))
+                    others.append(QStringLiteral("%1.%2: %3").arg(window->objectName(), w->objectName(), family));
+            }
+        }
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QLatin1Char('\n'))));
     }
 
     // The windows show the program's own fonts: drawn by a copy of the
