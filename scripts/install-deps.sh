@@ -13,11 +13,15 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
     # Read-backs of the exports and the checks; a real print queue; a real X
-    # server with a window manager; the package's checks; clang's fuzzers
-    # and sanitizers.
+    # server with a window manager; the fonts a desktop, an office suite and
+    # Ghostscript bring, which the windows must not pick up; a busy machine
+    # for scripts/stress-test.sh; the package's checks; clang's fuzzers and
+    # sanitizers.
     packages+=(libreoffice-calc-nogui util-linux python3-stdnum
                cups printer-driver-cups-pdf
                xvfb openbox x11-utils xdotool
+               fonts-noto-core fonts-noto-mono fonts-urw-base35 fonts-dejavu-extra fonts-droid-fallback
+               stress-ng
                desktop-file-utils appstream
                clang-14 libclang-rt-14-dev llvm-14)
 fi

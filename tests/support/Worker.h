@@ -18,11 +18,14 @@ inline QStringList command(const QStringList &arguments)
     return QStringList{QCoreApplication::applicationFilePath(), kFlag} + arguments;
 }
 
-// Runs the worker when the executable was started as one, the tests otherwise.
+// Runs the worker when the executable was started as one, the tests otherwise;
+// startUp runs first in both, right after the application object.
 template <typename Application, typename Test, typename Work>
-int main(int argc, char **argv, Work work)
+int main(int argc, char **argv, Work work, void (*startUp)() = nullptr)
 {
     Application app(argc, argv);
+    if (startUp)
+        startUp();
     const QStringList args = app.arguments();
     if (args.value(1) == kFlag)
         return work(args.mid(2));

@@ -1,18 +1,64 @@
 #pragma once
 
 #include "core/archive/Spreadsheet.h"
+#include "core/base/TextRules.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class RecordGridModel;
 
-// What the export windows share: how much of its file a grid holds, how a
-// write went, and the streamed write of a grid to a spreadsheet file.
+// What the export windows share: their columns, how much of its file a
+// grid holds, how a write went, and the write of a grid to a spreadsheet
+// file.
 namespace GridExport {
+
+// A grid column: its name, header, width and whether its cells may be
+// edited; the sheet's column title (the header when empty) and width, 0 for
+// a column that is not exported (the record number); the record field it
+// shows, none for the record number, then, for a town, a blank and its
+// province.
+template <typename Record>
+struct GridColumn
+{
+    const char *name;
+    QString header;
+    int width;
+    bool editable;
+    QString sheetTitle;
+    int sheetWidth;
+    QString Record::*field;
+    QString Record::*province = nullptr;
+};
+
+// The sheet's header: the exported columns' titles and widths.
+template <typename Record>
+QList<SpreadsheetColumn> SheetHeader(const QList<GridColumn<Record>> &columns)
+{
+    QList<SpreadsheetColumn> header;
+    for (const GridColumn<Record> &column : columns) {
+        if (column.sheetWidth > 0)
+            header.append({column.sheetTitle.isEmpty() ? column.header : column.sheetTitle, column.sheetWidth});
+    }
+    return header;
+}
+
+// A grid row as the sheet has it: the exported cells, trimmed.
+template <typename Record>
+QStringList SheetRow(const QList<GridColumn<Record>> &columns, const QStringList &gridRow)
+{
+    QStringList row;
+    row.reserve(columns.size());
+    for (qsizetype column = 0; column < columns.size(); ++column) {
+        if (columns.at(column).sheetWidth > 0)
+            row.append(TextRules::Trim(gridRow.value(column)));
+    }
+    return row;
+}
 
 // How much of its record file a grid holds.
 enum class Loaded {

@@ -15,28 +15,6 @@ namespace {
 
 const QString kSheetName = QStringLiteral("Riepilogo Pagatori");
 
-QList<SpreadsheetColumn> sheetHeader()
-{
-    QList<SpreadsheetColumn> header;
-    for (const PayerExport::GridColumn &column : PayerExport::GridColumns()) {
-        if (column.sheetWidth > 0)
-            header.append({column.sheetTitle, column.sheetWidth});
-    }
-    return header;
-}
-
-QStringList sheetRow(const QStringList &gridRow)
-{
-    const QList<PayerExport::GridColumn> &grid = PayerExport::GridColumns();
-    QStringList row;
-    row.reserve(grid.size());
-    for (qsizetype column = 0; column < grid.size(); ++column) {
-        if (grid.at(column).sheetWidth > 0)
-            row.append(TextRules::Trim(gridRow.value(column)));
-    }
-    return row;
-}
-
 // Where a field lies in a stored card; offset -1 for a column without one.
 FieldPlace placeOf(QString TSchedaPagatore::*field)
 {
@@ -175,8 +153,8 @@ bool ExportPayers(const QString &xlsPath, const QList<QStringList> &gridRows, QS
     QList<QStringList> rows;
     rows.reserve(gridRows.size());
     for (const QStringList &gridRow : gridRows)
-        rows.append(sheetRow(gridRow));
-    return WriteSpreadsheetFile(xlsPath, kSheetName, sheetHeader(), rows, error);
+        rows.append(GridExport::SheetRow(PayerExport::GridColumns(), gridRow));
+    return WriteSpreadsheetFile(xlsPath, kSheetName, GridExport::SheetHeader(PayerExport::GridColumns()), rows, error);
 }
 
 PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &grid, QString *error)
@@ -234,5 +212,5 @@ PayerExport::Outcome ExportPayers(const QString &xlsPath, const PayerGridModel &
         }
         return writer.EndRow();
     };
-    return GridExport::Stream(xlsPath, grid, kSheetName, sheetHeader(), writeRow, error);
+    return GridExport::Stream(xlsPath, grid, kSheetName, GridExport::SheetHeader(PayerExport::GridColumns()), writeRow, error);
 }

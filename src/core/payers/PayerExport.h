@@ -12,21 +12,7 @@
 // gets written.
 namespace PayerExport {
 
-// A grid column and the record fields it shows: field, then, when there is
-// one, a blank and province (none at all for the record number). The
-// sheet's column has sheetTitle and sheetWidth; a column with sheetWidth 0
-// (the record number) is not exported.
-struct GridColumn
-{
-    const char *name;
-    QString header;
-    int width;
-    bool editable;
-    QString sheetTitle;
-    int sheetWidth;
-    QString TSchedaPagatore::*field;
-    QString TSchedaPagatore::*province;
-};
+using GridColumn = GridExport::GridColumn<TSchedaPagatore>;
 
 // The grid's 26 columns in order.
 const QList<GridColumn> &GridColumns();

@@ -14,28 +14,6 @@ constexpr int kGridColumns = 8;
 
 const QString kSheetName = QStringLiteral("Riepilogo Ricevute");
 
-QList<SpreadsheetColumn> sheetHeader()
-{
-    QList<SpreadsheetColumn> header;
-    for (const ReceiptExport::GridColumn &column : ReceiptExport::GridColumns()) {
-        if (column.sheetWidth > 0)
-            header.append({column.header, column.sheetWidth});
-    }
-    return header;
-}
-
-QStringList sheetRow(const QStringList &gridRow)
-{
-    const QList<ReceiptExport::GridColumn> &grid = ReceiptExport::GridColumns();
-    QStringList row;
-    row.reserve(grid.size());
-    for (qsizetype column = 0; column < grid.size(); ++column) {
-        if (grid.at(column).sheetWidth > 0)
-            row.append(TextRules::Trim(gridRow.value(column)));
-    }
-    return row;
-}
-
 } // namespace
 
 namespace ReceiptExport {
@@ -44,14 +22,14 @@ const QList<GridColumn> &GridColumns()
 {
     using R = TSchedaRicevuta;
     static const QList<GridColumn> columns = {
-        {"colNum", QStringLiteral("N."), 60, false, 0, nullptr},
-        {"colNumRic", QStringLiteral("Ricevuta n."), 150, false, 200, &R::NumRic},
-        {"colData", QStringLiteral("Data emissione"), 120, false, 200, &R::Data},
-        {"colPagatore01", QStringLiteral("Pagatore (rigo 1)"), 300, false, 350, &R::Pagatore01},
-        {"colPagatore02", QStringLiteral("Pagatore (rigo 2)"), 300, false, 350, &R::Pagatore02},
-        {"colCausale01", QStringLiteral("Causale (rigo 1)"), 350, true, 350, &R::Causale01},
-        {"colCausale02", QStringLiteral("Causale (rigo 2)"), 350, false, 350, &R::Causale02},
-        {"colIntero", QStringLiteral("Totale: \u20AC"), 180, true, 200, &R::Intero},
+        {"colNum", QStringLiteral("N."), 60, false, {}, 0, nullptr},
+        {"colNumRic", QStringLiteral("Ricevuta n."), 150, false, {}, 200, &R::NumRic},
+        {"colData", QStringLiteral("Data emissione"), 120, false, {}, 200, &R::Data},
+        {"colPagatore01", QStringLiteral("Pagatore (rigo 1)"), 300, false, {}, 350, &R::Pagatore01},
+        {"colPagatore02", QStringLiteral("Pagatore (rigo 2)"), 300, false, {}, 350, &R::Pagatore02},
+        {"colCausale01", QStringLiteral("Causale (rigo 1)"), 350, true, {}, 350, &R::Causale01},
+        {"colCausale02", QStringLiteral("Causale (rigo 2)"), 350, false, {}, 350, &R::Causale02},
+        {"colIntero", QStringLiteral("Totale: \u20AC"), 180, true, {}, 200, &R::Intero},
     };
     return columns;
 }
@@ -78,8 +56,8 @@ bool ExportReceipts(const QString &xlsPath, const QList<QStringList> &gridRows, 
     QList<QStringList> rows;
     rows.reserve(gridRows.size());
     for (const QStringList &gridRow : gridRows)
-        rows.append(sheetRow(gridRow));
-    return WriteSpreadsheetFile(xlsPath, kSheetName, sheetHeader(), rows, error);
+        rows.append(GridExport::SheetRow(ReceiptExport::GridColumns(), gridRow));
+    return WriteSpreadsheetFile(xlsPath, kSheetName, GridExport::SheetHeader(ReceiptExport::GridColumns()), rows, error);
 }
 
 bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QString *error)
@@ -109,6 +87,6 @@ bool ExportReceipts(const QString &xlsPath, const ReceiptGridModel &grid, QStrin
         }
         return writer.EndRow();
     };
-    return GridExport::Stream(xlsPath, grid, kSheetName, sheetHeader(), writeRow, error)
+    return GridExport::Stream(xlsPath, grid, kSheetName, GridExport::SheetHeader(ReceiptExport::GridColumns()), writeRow, error)
            == GridExport::Outcome::Written;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/GridExport.h"
 #include "core/archive/TSchedaRicevuta.h"
 
 #include <QList>
@@ -11,18 +12,7 @@
 // grid is what gets written.
 namespace ReceiptExport {
 
-// A grid column and the record field it shows (none for the record
-// number); the sheet's column of the same title has sheetWidth, and a
-// column with sheetWidth 0 (the record number) is not exported.
-struct GridColumn
-{
-    const char *name;
-    QString header;
-    int width;
-    bool editable;
-    int sheetWidth;
-    QString TSchedaRicevuta::*field;
-};
+using GridColumn = GridExport::GridColumn<TSchedaRicevuta>;
 
 // The grid's columns in order.
 const QList<GridColumn> &GridColumns();

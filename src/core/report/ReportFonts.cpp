@@ -13,30 +13,50 @@ namespace {
 
 struct Family
 {
-    const char *name;
+    // The names a layout or a window asks for (the second may be none), and
+    // the family its files register under.
+    const char *names[2];
+    const char *twin;
     // Regular, bold, italic, bold italic.
     const char *files[4];
 };
 
 const Family families[] = {
-    {"Arial",
+    {{"Arial", nullptr},
+     "Liberation Sans",
      {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
       "LiberationSans-BoldItalic.ttf"}},
-    {"Courier New",
+    {{"Courier New", nullptr},
+     "Liberation Mono",
      {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
       "LiberationMono-BoldItalic.ttf"}},
-    {"Verdana",
-     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-      "DejaVuSans-BoldOblique.ttf"}},
+    {{"Verdana", "Tahoma"},
+     "DejaVu Sans",
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+    {{"DejaVu Serif", nullptr},
+     "DejaVu Serif",
+     {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
 };
 
 const Family *findFamily(const QString &name)
 {
     for (const Family &family : families) {
-        if (name.compare(QLatin1String(family.name), Qt::CaseInsensitive) == 0)
-            return &family;
+        for (const char *known : {family.names[0], family.names[1], family.twin}) {
+            if (known && name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+                return &family;
+        }
     }
     return nullptr;
+}
+
+// Each file goes into the font database once; the id says it is there.
+int registered(const QString &file)
+{
+    static QHash<QString, int> ids;
+    auto it = ids.constFind(file);
+    if (it == ids.constEnd())
+        it = ids.insert(file, QFontDatabase::addApplicationFont(file));
+    return *it;
 }
 
 QStringList fontDirs()
@@ -84,6 +104,23 @@ QString fileFor(const ReportFontSpec &fontSpec)
     return locate(QLatin1String(family->files[face]));
 }
 
+void registerAll()
+{
+    for (const Family &family : families) {
+        for (const char *name : family.files) {
+            const QString file = locate(QLatin1String(name));
+            if (!file.isEmpty())
+                registered(file);
+        }
+    }
+}
+
+QString familyName(const QString &family)
+{
+    const Family *known = findFamily(family);
+    return known ? QLatin1String(known->twin) : family;
+}
+
 QRawFont rawFont(const QString &file, double pixelSize)
 {
     // Loading a face parses the file; sizes are cheap copies of it. The face
@@ -94,8 +131,7 @@ QRawFont rawFont(const QString &file, double pixelSize)
     if (it == faces.end()) {
         const QRawFont fromFile(file, 12, QFont::PreferNoHinting);
         QRawFont face = fromFile;
-        const int id = QFontDatabase::addApplicationFont(file);
-        const QStringList names = QFontDatabase::applicationFontFamilies(id);
+        const QStringList names = QFontDatabase::applicationFontFamilies(registered(file));
         if (fromFile.isValid() && !names.isEmpty()) {
             QFont font(names.first());
             font.setStyleName(fromFile.styleName());

@@ -1,5 +1,7 @@
 #include "gui/kit/Artwork.h"
 
+#include "gui/kit/WindowFonts.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,10 +19,7 @@ const QColor kNavy(20, 40, 110);
 
 QFont font(int pointSize, bool bold = false, const QString &family = QStringLiteral("Arial"))
 {
-    QFont f(family);
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    return f;
+    return WindowFonts::font(family, pointSize, bold);
 }
 
 void drawPadlock(QPainter &p, const QRectF &box)
@@ -424,8 +423,7 @@ QPixmap spreadsheet(int width, int height)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(16, 124, 65));
     p.drawRoundedRect(badge, 3, 3);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
+    QFont font = WindowFonts::font(QStringLiteral("Arial"), 10, true);
     font.setPixelSize(qRound(height * 0.34));
     p.setFont(font);
     p.setPen(Qt::white);

@@ -4,6 +4,7 @@
 #include "gui/kit/FormKit.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
+#include "gui/kit/WindowFonts.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -32,8 +33,7 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     m_lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);
     m_lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     m_lblTitolo->setGeometry(22, 76, 625, 30);
-    QFont titleFont(QStringLiteral("Arial"), 16, QFont::Bold);
-    m_lblTitolo->setFont(titleFont);
+    m_lblTitolo->setFont(WindowFonts::font(QStringLiteral("Arial"), 16, true));
     m_lblTitolo->setStyleSheet(QStringLiteral("color: rgb(220, 20, 60);"));
 
     m_txtGuida = new QPlainTextEdit(this);
@@ -41,14 +41,14 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     m_txtGuida->setGeometry(22, 112, 625, 350);
     m_txtGuida->setReadOnly(true);
     m_txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_txtGuida->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
+    m_txtGuida->setFont(WindowFonts::font(QStringLiteral("Verdana"), 12, true));
 
     auto *imgPDF = new PictureButton(QStringLiteral("imgPDF"), Artwork::icon(Artwork::Icon::Pdf, 32, 32), this);
     imgPDF->move(22, 478);
     auto *lnkWeb = new PictureButton(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"),
                                      this);
     lnkWeb->setGeometry(62, 482, 360, 26);
-    QFont linkFont(QStringLiteral("Tahoma"), 14);
+    QFont linkFont = WindowFonts::font(QStringLiteral("Tahoma"), 14);
     linkFont.setUnderline(true);
     lnkWeb->setFont(linkFont);
     FormKit::installLinkFeedback(lnkWeb, {imgPDF});
@@ -60,7 +60,7 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     FormKit::plainButton(btnChiudi);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(527, 520, 120, 34);
-    btnChiudi->setFont(QFont(QStringLiteral("Verdana"), 12));
+    btnChiudi->setFont(WindowFonts::font(QStringLiteral("Verdana"), 12));
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(btnChiudi, m_txtGuida);

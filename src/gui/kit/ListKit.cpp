@@ -8,6 +8,7 @@
 
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/kit/WindowFonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -344,9 +345,7 @@ QListView *makeList(QWidget *parent, const char *name, const QRect &place, Resul
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"), 12);
-    font.setStyleHint(QFont::TypeWriter);
-    list->setFont(font);
+    list->setFont(WindowFonts::fixedPitch(12));
     // Black lines on white, whatever the window around it looks like.
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, Qt::white);

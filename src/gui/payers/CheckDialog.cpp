@@ -3,9 +3,9 @@
 #include "core/payers/PayerChecks.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/kit/WindowFonts.h"
 #include "gui/payers/CheckTexts.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -73,10 +73,7 @@ CheckDialog::CheckDialog(const Look &look, QWidget *parent)
     m_field->setAccessibleName(look.title.section(QLatin1Char(' '), 1));
     m_field->setAccessibleDescription(look.prompt);
     m_field->setGeometry(26, stripTop + 8, look.fieldWidth, 38);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setBold(true);
-    mono.setPointSize(20);
-    m_field->setFont(mono);
+    m_field->setFont(WindowFonts::fixedPitch(20, true));
     m_field->setMaxLength(look.maxLength);
     FormKit::addFocusFrame(m_field, QStringLiteral("eff") + QLatin1String(look.field + 3));
     if (look.digitsOnly)

@@ -4,6 +4,7 @@
 #include "gui/kit/FormKit.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
+#include "gui/kit/WindowFonts.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -48,7 +49,7 @@ TfrmInfo::TfrmInfo(const AppContext &, QWidget *parent)
     imgEmail->move(24, 450);
     auto *lnkWeb = new PictureButton(QStringLiteral("lnkWeb"), Artwork::kEmail, this);
     lnkWeb->setGeometry(66, 454, 380, 26);
-    QFont linkFont(QStringLiteral("Tahoma"), 14);
+    QFont linkFont = WindowFonts::font(QStringLiteral("Tahoma"), 14);
     linkFont.setUnderline(true);
     lnkWeb->setFont(linkFont);
     FormKit::installLinkFeedback(lnkWeb, {imgEmail});

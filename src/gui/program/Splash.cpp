@@ -4,6 +4,7 @@
 #include "gui/kit/FormKit.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
+#include "gui/kit/WindowFonts.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -27,7 +28,7 @@ TfrmSplash::TfrmSplash(const AppContext &, QWidget *parent)
     imgWeb->move(18, 414);
     auto *lnkWeb = new PictureButton(QStringLiteral("lnkWeb"), Artwork::kWebSite, this);
     lnkWeb->setGeometry(56, 416, 380, 26);
-    QFont linkFont(QStringLiteral("Tahoma"), 14);
+    QFont linkFont = WindowFonts::font(QStringLiteral("Tahoma"), 14);
     linkFont.setUnderline(true);
     lnkWeb->setFont(linkFont);
     FormKit::installLinkFeedback(lnkWeb, {imgWeb});

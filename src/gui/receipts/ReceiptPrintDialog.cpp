@@ -6,6 +6,7 @@
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Messages.h"
+#include "gui/kit/WindowFonts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,7 +29,7 @@ Artwork::Painted illustration(int width, int height, const QString &instructions
     p.setBrush(QColor(70, 110, 170));
     p.drawRoundedRect(QRectF(16, 46, 38, 56), 8, 8);
     device(p);
-    QFont font(QStringLiteral("Arial"));
+    QFont font = WindowFonts::font(QStringLiteral("Arial"), 10);
     font.setPixelSize(13);
     p.setFont(font);
     p.setPen(Qt::black);

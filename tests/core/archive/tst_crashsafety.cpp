@@ -151,7 +151,8 @@ private slots:
             worker.waitForReadyRead(2000);
             QTest::qSleep(int(random.bounded(25)));
             ::kill(pid_t(worker.processId()), SIGKILL);
-            QVERIFY(worker.waitForFinished(5000));
+            // Killed at once, but a busy machine may be slow to say so.
+            QVERIFY(worker.waitForFinished(60000));
             QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
             for (const QByteArray &line : worker.readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> parts = line.split(' ');

@@ -567,6 +567,14 @@ void TestRecordFile::readersWaitForAWriter()
     QVERIFY(writer.open(QIODevice::ReadWrite));
     QVERIFY(PlatformFile::lockExclusive(writer, nullptr));
 
+    // The reader says when it starts waiting for the lock, however long a
+    // busy machine takes to get it there.
+    static std::atomic<bool> waiting;
+    waiting = false;
+    PlatformFile::setLockWaitObserver([](PlatformFile::LockWait wait) {
+        if (wait == PlatformFile::LockWait::Begins)
+            waiting = true;
+    });
     std::atomic<bool> finished = false;
     bool read = false;
     std::thread reader([&] {
@@ -577,10 +585,10 @@ void TestRecordFile::readersWaitForAWriter()
         }
         finished = true;
     });
-    QTest::qWait(300);
-    const bool waited = !finished;
+    const bool waited = QTest::qWaitFor([&] { return waiting || finished; }) && !finished;
     PlatformFile::unlock(writer);
     reader.join();
+    PlatformFile::setLockWaitObserver(nullptr);
     QVERIFY2(waited, "the reader did not wait for the writer's lock");
     QVERIFY(read);
 }

@@ -1,4 +1,5 @@
 #include "gui/kit/ReportPreview.h"
+#include "support/GuiTestMain.h"
 #include "support/UserActions.h"
 #include "support/report/ReportFixtures.h"
 
@@ -157,5 +158,5 @@ void TestReportPreview::longPreviewShowsProgressAndStops()
         QCOMPARE(previewPage, QStringLiteral("Pagina 1 di %1").arg(pages));
 }
 
-QTEST_MAIN(TestReportPreview)
+QUORVANE_GUI_TEST_MAIN(TestReportPreview)
 #include "tst_ReportPreview.moc"

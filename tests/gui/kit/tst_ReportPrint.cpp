@@ -1,4 +1,5 @@
 #include "gui/kit/ReportPrinter.h"
+#include "support/GuiTestMain.h"
 #include "support/report/ReportFixtures.h"
 
 #include <QApplication>
@@ -157,7 +158,7 @@ void TestReportPrint::dialogDecides()
     QCOMPARE(QFileInfo::exists(path), accept);
 }
 
-QTEST_MAIN(TestReportPrint)
+QUORVANE_GUI_TEST_MAIN(TestReportPrint)
 
 void TestReportPrint::longPrintShowsProgressAndStops_data()
 {

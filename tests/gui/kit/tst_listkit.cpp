@@ -1,5 +1,7 @@
 #include "gui/kit/ListKit.h"
 
+#include "support/GuiTestMain.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -73,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListKit)
+QUORVANE_GUI_TEST_MAIN(TestListKit)
 #include "tst_listkit.moc"

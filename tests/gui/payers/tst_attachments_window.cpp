@@ -1,6 +1,7 @@
 #include "gui/payers/AllegaCartella.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/UserActions.h"
 
 #include <QDir>
@@ -101,6 +102,10 @@ void TestAttachmentsWindow::open(const QStringList &files, const QStringList &de
                      descriptions.isEmpty() ? QStringList{"", "", ""} : descriptions);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Keys go to the window that has the keyboard: on a real window system
+    // it gets it a while after it shows.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestAttachmentsWindow::startsAsTheCardHandsIt()
@@ -121,9 +126,10 @@ void TestAttachmentsWindow::startsAsTheCardHandsIt()
 
     // Tab walks name, Sfoglia, Apri (when enabled) and description of each slot in turn.
     find(m_window.get(), "txtFile01")->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), find(m_window.get(), "txtFile01"));
     QStringList walked;
     for (int i = 0; i < 7; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        UserActions::key(Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(walked, (QStringList{"btnSfoglia01", "btnApri01", "txtDesc01", "txtFile02", "btnSfoglia02",
@@ -131,7 +137,8 @@ void TestAttachmentsWindow::startsAsTheCardHandsIt()
 
     // Enter moves on and never closes the window.
     find(m_window.get(), "txtDesc01")->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), find(m_window.get(), "txtDesc01"));
+    UserActions::key(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtDesc02"));
     QVERIFY(m_window->isVisible());
 }
@@ -374,5 +381,5 @@ void TestAttachmentsWindow::closing()
              (QStringList{QStringLiteral("Prima"), QStringLiteral("Seconda è qui"), QStringLiteral("Terza")}));
 }
 
-QTEST_MAIN(TestAttachmentsWindow)
+QUORVANE_GUI_TEST_MAIN(TestAttachmentsWindow)
 #include "tst_attachments_window.moc"

@@ -6,6 +6,7 @@
 #include "gui/payers/PartitaIva.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/UserActions.h"
 
 #include <QApplication>
@@ -476,5 +477,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCheckWindows)
+QUORVANE_GUI_TEST_MAIN(TestCheckWindows)
 #include "tst_checkwindows.moc"

@@ -9,6 +9,7 @@
 
 #include "support/DesktopLog.h"
 #include "support/FileSizeLimit.h"
+#include "support/GuiTestMain.h"
 #include "support/ScreenText.h"
 #include "support/UserActions.h"
 
@@ -742,5 +743,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClienti)
+QUORVANE_GUI_TEST_MAIN(TestClienti)
 #include "tst_clienti.moc"

@@ -8,6 +8,7 @@
 #include "support/DesktopLog.h"
 #include "support/ExportFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/GuiTestMain.h"
 #include "support/UserActions.h"
 
 #include <QApplication>
@@ -744,5 +745,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExpClienti)
+QUORVANE_GUI_TEST_MAIN(TestExpClienti)
 #include "tst_expclienti.moc"

@@ -6,6 +6,7 @@
 #include "gui/payers/PayerCardOutput.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 
@@ -388,5 +389,5 @@ void TestPayerPrint::printGoesThroughThePrintDialog()
     QCOMPARE(textIn(words, box(3, 269, 185, 6)), kFooter);
 }
 
-QTEST_MAIN(TestPayerPrint)
+QUORVANE_GUI_TEST_MAIN(TestPayerPrint)
 #include "tst_payerprint.moc"

@@ -6,6 +6,7 @@
 
 #include "core/archive/ArchiveFiles.h"
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/Records.h"
 #include "support/UserActions.h"
 
@@ -292,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+QUORVANE_GUI_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

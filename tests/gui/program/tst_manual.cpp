@@ -1,5 +1,6 @@
 #include "gui/program/Manual.h"
 
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 
 #include <QFile>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestManual)
+QUORVANE_GUI_TEST_MAIN(TestManual)
 #include "tst_manual.moc"

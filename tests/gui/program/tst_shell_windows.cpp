@@ -13,6 +13,7 @@
 #include "gui/program/Quorvane.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/UserActions.h"
 
 #include <QAccessible>
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellWindows)
+QUORVANE_GUI_TEST_MAIN(TestShellWindows)
 #include "tst_shell_windows.moc"

@@ -3,11 +3,13 @@
 
 #include "gui/kit/ReportPrinter.h"
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/UserActions.h"
 #include "support/report/ReportFixtures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -148,7 +150,8 @@ private slots:
         QVERIFY2(QFileInfo(printed).fileName().startsWith(QStringLiteral("Ricevuta_n._7_del_12")), qPrintable(printed));
         // The file may still be growing: wait until pdfinfo reads it whole.
         QString info;
-        for (int tries = 0; tries < 40 && !info.contains(QStringLiteral("Pages:")); ++tries) {
+        const QDeadlineTimer whole(60000);
+        while (!info.contains(QStringLiteral("Pages:")) && !whole.hasExpired()) {
             QTest::qWait(250);
             info = PdfWords::run(QStringLiteral("pdfinfo"), {printed});
         }
@@ -253,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCupsPrint)
+QUORVANE_GUI_TEST_MAIN(TestCupsPrint)
 #include "tst_cupsprint.moc"

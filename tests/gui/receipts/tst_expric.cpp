@@ -9,6 +9,7 @@
 #include "support/DesktopLog.h"
 #include "support/ExportFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/GuiTestMain.h"
 #include "support/Records.h"
 #include "support/UserActions.h"
 
@@ -612,5 +613,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExpRic)
+QUORVANE_GUI_TEST_MAIN(TestExpRic)
 #include "tst_expric.moc"

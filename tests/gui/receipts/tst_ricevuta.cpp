@@ -10,6 +10,7 @@
 #include "gui/receipts/Ricevuta.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/Records.h"
 #include "support/UserActions.h"
 #include "support/Worker.h"
@@ -388,23 +389,32 @@ private slots:
         QWidget *toolbar = m_editor->findChild<QWidget *>(QStringLiteral("shpPulsanti"));
         QWidget *sheet = m_editor->findChild<QWidget *>(QStringLiteral("shpFoglio"));
         QWidget *panel = m_editor->findChild<QWidget *>(QStringLiteral("panContainer"));
-        const auto at = [this](QWidget *w, QPoint point = {-1, -1}) {
-            UserActions::pointAt(w, point);
-            return label("panInfo");
-        };
         const auto control = [this](const char *name) { return UserActions::find(m_editor, name); };
-
-        QCOMPARE(at(control("cmdSalva")), QStringLiteral("Salva o aggiorna la ricevuta corrente."));
-        // Back to the white box under the buttons, between two of them.
-        QCOMPARE(at(toolbar, {toolbar->width() - 4, 3}), QString());
-        QCOMPARE(at(control("cmdLogo")), QStringLiteral("Carica il logo della Ditta del beneficiario."));
-        QCOMPARE(at(sheet, {sheet->width() - 4, sheet->height() - 4}), QString());
-        QCOMPARE(at(control("cmdEsci")), QStringLiteral("Esci da questo ambiente di lavoro."));
-        QCOMPARE(at(panel, {4, panel->height() / 2}), QString());
-        QCOMPARE(at(control("cmdNuovo")), QStringLiteral("Prepara la schermata per l'emissione di una nuova ricevuta."));
-        QCOMPARE(at(control("bkgLettere"), {2, 2}), QString());
-        // Over a text field the line stays as it was.
-        QCOMPARE(at(control("txtPagatore01")), QString());
+        struct Stop
+        {
+            QWidget *under;
+            QPoint point;
+            QString shown;
+        };
+        const QList<Stop> stops = {
+            {control("cmdSalva"), {-1, -1}, QStringLiteral("Salva o aggiorna la ricevuta corrente.")},
+            // Back to the white box under the buttons, between two of them.
+            {toolbar, {toolbar->width() - 4, 3}, QString()},
+            {control("cmdLogo"), {-1, -1}, QStringLiteral("Carica il logo della Ditta del beneficiario.")},
+            {sheet, {sheet->width() - 4, sheet->height() - 4}, QString()},
+            {control("cmdEsci"), {-1, -1}, QStringLiteral("Esci da questo ambiente di lavoro.")},
+            {panel, {4, panel->height() / 2}, QString()},
+            {control("cmdNuovo"), {-1, -1},
+             QStringLiteral("Prepara la schermata per l'emissione di una nuova ricevuta.")},
+            {control("bkgLettere"), {2, 2}, QString()},
+            // Over a text field the line stays as it was.
+            {control("txtPagatore01"), {-1, -1}, QString()},
+        };
+        for (const Stop &stop : stops) {
+            UserActions::pointAt(stop.under, stop.point);
+            // A real window system hands the crossing over in its own time.
+            QTRY_COMPARE(label("panInfo"), stop.shown);
+        }
     }
 
     void restoringAfterMinimisingKeepsTheWork()
@@ -887,6 +897,6 @@ int main(int argc, char **argv)
             return 2;
         ReadOnlyFolderWorker worker;
         return QTest::qExec(&worker, {QCoreApplication::applicationFilePath(), QStringLiteral("readOnlyFolder")});
-    });
+    }, GuiTest::startUp);
 }
 #include "tst_ricevuta.moc"

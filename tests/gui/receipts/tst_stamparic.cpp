@@ -9,6 +9,7 @@
 #include "gui/receipts/StampaRic.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 
@@ -474,7 +475,7 @@ void TestStampaRic::logoWindowKeepsTheEarlierFile()
         QVERIFY(QFileInfo(logoPath).isDir());
 }
 
-QTEST_MAIN(TestStampaRic)
+QUORVANE_GUI_TEST_MAIN(TestStampaRic)
 void TestStampaRic::printingWindowsSetTheFormats_data()
 {
     QTest::addColumn<bool>("preview");

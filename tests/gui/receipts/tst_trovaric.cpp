@@ -6,6 +6,7 @@
 #include "gui/receipts/Ricevuta.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/Records.h"
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrovaRic)
+QUORVANE_GUI_TEST_MAIN(TestTrovaRic)
 #include "tst_trovaric.moc"

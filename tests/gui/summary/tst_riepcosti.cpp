@@ -5,6 +5,7 @@
 #include "gui/summary/MenuRiepCosti.h"
 
 #include "support/DesktopLog.h"
+#include "support/GuiTestMain.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/Records.h"
@@ -430,5 +431,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRiepCosti)
+QUORVANE_GUI_TEST_MAIN(TestRiepCosti)
 #include "tst_riepcosti.moc"
