@@ -1,5 +1,6 @@
 #include "gui/kit/PictureButton.h"
 #include "gui/payers/Clienti.h"
+#include "gui/program/Password.h"
 #include "gui/program/Quorvane.h"
 #include "gui/receipts/MenuRicevute.h"
 #include "gui/receipts/Ricevuta.h"
@@ -55,15 +56,31 @@ class TestAccessibility : public QObject
         });
     }
 
-    // Tab until the focus is on the field of that name, as a user would.
-    static bool tabTo(const char *name)
+
+    // The controls under an accessible node, by their names; the parts of a
+    // list, a grid or a drop-down are read as parts of it.
+    static void collectControls(QAccessibleInterface *node, QWidget *window, QHash<QString, QStringList> *byName)
     {
-        for (int i = 0; i < 60; ++i) {
-            if (QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(name))
-                return true;
-            UserActions::key(Qt::Key_Tab);
+        static const QList<QAccessible::Role> controls = {
+            QAccessible::Button,    QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
+            QAccessible::EditableText, QAccessible::List,  QAccessible::Table,       QAccessible::SpinBox,
+            QAccessible::Link,
+        };
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child)
+                continue;
+            auto *widget = qobject_cast<QWidget *>(child->object());
+            if (widget && !widget->isVisibleTo(window))
+                continue;
+            const QAccessible::Role role = child->role();
+            if (controls.contains(role)) {
+                (*byName)[child->text(QAccessible::Name)].append(widget ? widget->objectName() : QString());
+                if (role == QAccessible::ComboBox || role == QAccessible::List || role == QAccessible::Table)
+                    continue;
+            }
+            collectControls(child, window, byName);
         }
-        return false;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -87,7 +104,24 @@ class TestAccessibility : public QObject
         return p;
     }
 
+    // The text inserted as the platform's accessibility bridge is told of it.
+    static QStringList &insertedText()
+    {
+        static QStringList sent;
+        return sent;
+    }
+
 private slots:
+    // Stands where the platform's bridge stands, behind what the program
+    // installs, so it sees the events as the bridge would.
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::TextInserted)
+                insertedText().append(static_cast<QAccessibleTextInsertEvent *>(event)->textInserted());
+        });
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -162,7 +196,7 @@ private slots:
         QWidget *card = m_program->forms().frmClienti;
         QTRY_VERIFY(card->isActiveWindow());
         UserActions::key(Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::typeText(QStringLiteral("Rossi Mario"));
         UserActions::key(Qt::Key_Return);
         UserActions::typeText(QStringLiteral("Via Roma 1"));
@@ -184,13 +218,13 @@ private slots:
         QWidget *card = m_program->forms().frmClienti;
         QTRY_VERIFY(card->isActiveWindow());
         auto *name = card->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(name->text(), QStringLiteral("Ultimo"));
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::key(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(name->text(), QStringLiteral("Primo"));
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         bool shown = false;
         closeWhenShown(QStringLiteral("frmExpClienti"), &shown);
         UserActions::key(Qt::Key_E, Qt::ControlModifier);
@@ -211,13 +245,13 @@ private slots:
         QWidget *editor = m_program->forms().frmRicevuta;
         QTRY_VERIFY(editor->isActiveWindow());
         UserActions::key(Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(tabTo("txtPagatore01"));
+        QVERIFY(UserActions::tabTo("txtPagatore01"));
         UserActions::typeText(QStringLiteral("Mario Rossi"));
-        QVERIFY(tabTo("txtCausale01"));
+        QVERIFY(UserActions::tabTo("txtCausale01"));
         UserActions::typeText(QStringLiteral("Lezioni di piano"));
-        QVERIFY(tabTo("txtImporto"));
+        QVERIFY(UserActions::tabTo("txtImporto"));
         UserActions::typeText(QStringLiteral("120,50"));
-        QVERIFY(tabTo("txtRicevente01"));
+        QVERIFY(UserActions::tabTo("txtRicevente01"));
         UserActions::typeText(QStringLiteral("Studio Bianchi"));
         UserActions::key(Qt::Key_S, Qt::ControlModifier);
         const QString archive = m_dir->filePath(QDate::currentDate().toString(QStringLiteral("yyyy")) + QStringLiteral(".ric"));
@@ -247,6 +281,9 @@ private slots:
                                       + QLatin1String(w->metaObject()->className());
                 if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
                     unnamed.append(where);
+                // A picture that only widens another button for the mouse is a picture.
+                if (face && face->role() == QAccessible::Graphic)
+                    continue;
                 if (qobject_cast<PictureButton *>(w)
                     && (!face || face->role() != QAccessible::Button || !face->actionInterface()
                         || !face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())))
@@ -258,6 +295,141 @@ private slots:
             qWarning("no name: %s", qPrintable(control));
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 controls without a name").arg(unnamed.size())));
         QVERIFY2(notButtons.isEmpty(), qPrintable(QStringLiteral("\n") + notButtons.join(QLatin1Char('\n'))));
+    }
+
+    // Read as a screen reader reads it, every window's tree of controls
+    // names each control in words of its own: no control without a name,
+    // no two alike in one window.
+    void everyWindowNamesItsControlsApart()
+    {
+        m_program->forms();
+        QStringList faults;
+        int windows = 0;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->objectName().startsWith(QLatin1String("frm")))
+                continue;
+            ++windows;
+            QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(root);
+            // A window is a frame or a dialog, never a filler.
+            if (root->role() != QAccessible::Window && root->role() != QAccessible::Dialog)
+                faults.append(window->objectName() + QStringLiteral(" has role %1").arg(int(root->role())));
+            QHash<QString, QStringList> byName;
+            collectControls(root, window, &byName);
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+                if (it.key().trimmed().isEmpty())
+                    faults.append(window->objectName() + QStringLiteral(": no name: ") + it.value().join(QLatin1Char(',')));
+                else if (it.value().size() > 1)
+                    faults.append(window->objectName() + QStringLiteral(": \"") + it.key() + QStringLiteral("\" for ")
+                                  + it.value().join(QLatin1Char(',')));
+                // Keys are spelled in words, not drawn as arrows.
+                for (const QChar c : it.key()) {
+                    if (c.unicode() >= 0x2190 && c.unicode() <= 0x21FF)
+                        faults.append(window->objectName() + QStringLiteral(": a sign in \"") + it.key() + QLatin1Char('"'));
+                }
+            }
+        }
+        QCOMPARE(windows, 25);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // A field's value read back through the text interface, as a screen
+    // reader reads it: the whole text, and one attribute run from its first
+    // character to its last, whatever offset is asked.
+    void fieldValuesReadWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("year") << "frmMenuRicevute" << "txtAnnoPreventivi" << "2026";
+        QTest::newRow("summary year") << "frmMenuRiepCosti" << "txtAnno" << "2025";
+        QTest::newRow("one character") << "frmClienti" << "txtSesso" << "M";
+        QTest::newRow("postcode") << "frmClienti" << "txtCapRes" << "00184";
+        QTest::newRow("fiscal code") << "frmClienti" << "txtCodFisc" << "RSSMRA80A01F205X";
+        QTest::newRow("empty") << "frmClienti" << "txtNote" << "";
+    }
+    void fieldValuesReadWhole()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        m_program->forms();
+        QWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == window)
+                shown = w;
+        }
+        QVERIFY(shown);
+        shown->show();
+        shown->activateWindow();
+        QTRY_VERIFY(shown->isActiveWindow());
+        QVERIFY(UserActions::tabTo(qPrintable(field)));
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        edit->selectAll();
+        UserActions::key(Qt::Key_Backspace);
+        UserActions::typeText(value);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(face);
+        QAccessibleTextInterface *text = face->textInterface();
+        QVERIFY(text);
+        QCOMPARE(face->text(QAccessible::Value), value);
+        QCOMPARE(text->characterCount(), int(value.size()));
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        for (int offset = 0; offset <= value.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, int(value.size()));
+        }
+        shown->hide();
+    }
+
+    // A password reaches the accessibility bus as echo characters: a screen
+    // reader can say that a character was typed, never which. Without a
+    // reader on the bus the field sends no events, so each key's event is
+    // handed, as the field hands it when one listens, to what the program
+    // put between the fields and the bus.
+    void passwordIsNeverSpelled()
+    {
+        QStringList &sent = insertedText();
+        sent.clear();
+        const QAccessible::UpdateHandler program = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(program);
+        QVERIFY(program);
+        QWidget *login = m_program->forms().frmPassword;
+        login->show();
+        login->activateWindow();
+        QTRY_VERIFY(login->isActiveWindow());
+        QVERIFY(UserActions::tabTo("txtPassword"));
+        auto *field = login->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        const QString typed = QStringLiteral("segreto");
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            UserActions::typeText(typed.mid(i, 1));
+            QAccessibleTextInsertEvent inserted(field, int(i), typed.mid(i, 1));
+            program(&inserted);
+        }
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(sent.size(), int(typed.size()));
+        for (const QString &told : std::as_const(sent)) {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(!typed.contains(told), qPrintable(told));
+        }
+        // Read back, the field holds echo characters too, and says it is a password.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(face->text(QAccessible::Value).size(), typed.size());
+        QVERIFY(!face->text(QAccessible::Value).contains(QLatin1Char('s')));
+        QVERIFY(!face->textInterface()->text(0, 7).contains(QLatin1Char('s')));
+        QVERIFY(face->state().passwordEdit);
+        // An ordinary field's text passes as typed.
+        sent.clear();
+        QAccessibleTextInsertEvent plain(
+            m_program->forms().frmMenuRicevute->findChild<QLineEdit *>(QStringLiteral("txtAnnoPreventivi")), 0,
+            QStringLiteral("2"));
+        program(&plain);
+        QCOMPARE(sent, QStringList{QStringLiteral("2")});
+        login->hide();
     }
 
     // The start menu's help and about pictures, pressed through their
