@@ -1,6 +1,7 @@
 #include "gui/kit/PictureButton.h"
 #include "gui/payers/Clienti.h"
 #include "gui/program/Password.h"
+#include "gui/summary/MenuRiepCosti.h"
 #include "gui/program/Quorvane.h"
 #include "gui/receipts/MenuRicevute.h"
 #include "gui/receipts/Ricevuta.h"
@@ -15,7 +16,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -95,6 +98,32 @@ class TestAccessibility : public QObject
         if (!QTest::qWaitFor([menu] { return menu->isActiveWindow(); }))
             qFatal("the start menu never got the keyboard");
         return menu;
+    }
+
+    // Opens a search with key from the window that has the keyboard, types
+    // the criteria there, presses Cerca with Enter and loads the first line
+    // with Enter; the opener then has the keyboard back.
+    static void searchAndLoadByKeys(QKeyCombination key, const std::function<void()> &criteria = {})
+    {
+        QWidget *opener = QApplication::activeWindow();
+        QVERIFY(opener);
+        bool loaded = false;
+        UserActions::onNextModal([&](QWidget *search) {
+            QTRY_VERIFY(search->isActiveWindow());
+            if (criteria)
+                criteria();
+            QVERIFY(UserActions::tabTo("btnCerca"));
+            UserActions::key(Qt::Key_Return);
+            auto *list = search->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
+            QTRY_VERIFY(list->isVisible() && list->model()->rowCount() > 0);
+            QVERIFY(UserActions::tabTo("lstRecords"));
+            UserActions::key(Qt::Key_Return);
+            QTRY_VERIFY(!search->isVisible());
+            loaded = true;
+        });
+        UserActions::key(key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(loaded);
+        QTRY_VERIFY(opener->isActiveWindow());
     }
 
     static TSchedaPagatore payerNamed(const QString &name)
@@ -204,7 +233,20 @@ private slots:
         const QList<TSchedaPagatore> cards = Records::readPayers(PayerFilePath(m_dir->path()));
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().Cliente, QStringLiteral("Rossi Mario"));
-        card->hide();
+
+        // Found again: a new card, Ctrl+F, the name, Cerca and the line with Enter.
+        UserActions::key(Qt::Key_N, Qt::ControlModifier);
+        auto *name = card->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        QCOMPARE(name->text(), QString());
+        searchAndLoadByKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_F), [] {
+            QVERIFY(UserActions::tabTo("txtCliente"));
+            UserActions::typeText(QStringLiteral("rossi"));
+        });
+        QCOMPARE(name->text(), QStringLiteral("Rossi Mario"));
+        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtEstremi"))->text(), QStringLiteral("Via Roma 1"));
+        // Out with Ctrl+Q, back on the start menu.
+        UserActions::key(Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(m_program->forms().frmAvvio->isActiveWindow());
     }
 
     // The window's keys work while a field has the focus, also those a line
@@ -232,9 +274,14 @@ private slots:
         card->hide();
     }
 
-    // A receipt typed and saved with the keyboard alone reaches the archive.
+    // A receipt typed and saved with the keyboard alone reaches the
+    // archive: the payer imported from the payer archive (Ctrl+I, Enter on
+    // the line), the receipt then found again with Ctrl+F and Enter.
     void receiptByKeyboardAlone()
     {
+        TSchedaPagatore payer = payerNamed(QStringLiteral("Mario Rossi"));
+        payer.CausaleRigo1 = QStringLiteral("Lezioni di piano");
+        QVERIFY(Records::writePayers(PayerFilePath(m_dir->path()), {payer}));
         showMenu();
         UserActions::key(Qt::Key_R, Qt::AltModifier);
         QWidget *years = m_program->forms().frmMenuRicevute;
@@ -246,9 +293,12 @@ private slots:
         QTRY_VERIFY(editor->isActiveWindow());
         UserActions::key(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(UserActions::tabTo("txtPagatore01"));
-        UserActions::typeText(QStringLiteral("Mario Rossi"));
-        QVERIFY(UserActions::tabTo("txtCausale01"));
-        UserActions::typeText(QStringLiteral("Lezioni di piano"));
+        searchAndLoadByKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_I));
+        const auto field = [editor](const char *name) {
+            return editor->findChild<QLineEdit *>(QLatin1String(name))->text();
+        };
+        QCOMPARE(field("txtPagatore01"), QStringLiteral("Mario Rossi"));
+        QCOMPARE(field("txtCausale01"), QStringLiteral("Lezioni di piano"));
         QVERIFY(UserActions::tabTo("txtImporto"));
         UserActions::typeText(QStringLiteral("120,50"));
         QVERIFY(UserActions::tabTo("txtRicevente01"));
@@ -260,7 +310,71 @@ private slots:
         QCOMPARE(receipts.first().Pagatore01, QStringLiteral("Mario Rossi"));
         QCOMPARE(receipts.first().Importo, QStringLiteral("120"));
         QCOMPARE(receipts.first().Cents, QStringLiteral("50"));
+
+        UserActions::key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(field("txtPagatore01"), QString());
+        searchAndLoadByKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
+        QCOMPARE(field("txtPagatore01"), QStringLiteral("Mario Rossi"));
+        QCOMPARE(field("txtImporto"), QStringLiteral("120"));
+        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
         editor->hide();
+    }
+
+    // The income summary asked for and read with the keyboard alone: the
+    // dates picked from their lists by keys, Visualizza riepilogo pressed
+    // with Enter, the lines scrolled sideways, Escape back to the criteria
+    // and out to the start menu.
+    void summaryByKeyboardAlone()
+    {
+        const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
+        QVERIFY(Records::writeArchive(
+            m_dir->filePath(year + QStringLiteral(".ric")),
+            {Records::receipt(QStringLiteral("1"), QStringLiteral("10/01/") + year, QStringLiteral("Rossi Mario"),
+                              QStringLiteral("Affitto"), QStringLiteral("100,00")),
+             Records::receipt(QStringLiteral("2"), QStringLiteral("20/02/") + year, QStringLiteral("Verdi Anna"),
+                              QStringLiteral("Lezioni"), QStringLiteral("20,50"))}));
+        showMenu();
+        UserActions::key(Qt::Key_I, Qt::AltModifier);
+        QWidget *query = m_program->forms().frmMenuRiepCosti;
+        QTRY_VERIFY(query->isActiveWindow());
+        // From the first day of January to the last of December.
+        const std::pair<const char *, Qt::Key> picks[] = {{"txtGiornoInizio", Qt::Key_Home},
+                                                          {"txtMeseInizio", Qt::Key_Home},
+                                                          {"txtGiornoFine", Qt::Key_End},
+                                                          {"txtMeseFine", Qt::Key_End}};
+        for (const auto &[name, end] : picks) {
+            QVERIFY(UserActions::tabTo(name));
+            auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            UserActions::key(Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(list->view()->isVisible());
+            QTest::keyClick(list->view(), end);
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            QTRY_VERIFY(!list->view()->isVisible());
+            QTRY_VERIFY(query->isActiveWindow());
+        }
+        QVERIFY(UserActions::tabTo("btnVisualizza"));
+        QStringList shown;
+        QString total;
+        UserActions::onNextModal([&](QWidget *summary) {
+            QTRY_VERIFY(summary->isActiveWindow());
+            auto *list = summary->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                shown.append(list->model()->index(row, 0).data().toString());
+            total = summary->findChild<QLabel *>(QStringLiteral("lblTotCosti"))->text();
+            QVERIFY(UserActions::tabTo("lstRecords"));
+            UserActions::key(Qt::Key_End, Qt::ShiftModifier);
+            QVERIFY(list->horizontalScrollBar()->value() > 0 || list->horizontalScrollBar()->maximum() == 0);
+            UserActions::key(Qt::Key_Escape);
+            QTRY_VERIFY(!summary->isVisible());
+        });
+        UserActions::key(Qt::Key_Return);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.at(0).contains(QStringLiteral("Rossi Mario")));
+        QCOMPARE(total, QStringLiteral("120,50"));
+        QTRY_VERIFY(query->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnVisualizza"));
+        UserActions::key(Qt::Key_Escape);
+        QTRY_VERIFY(m_program->forms().frmAvvio->isActiveWindow());
     }
 
     void everyControlHasAName()

@@ -313,6 +313,35 @@ private slots:
             QVERIFY2(help.contains(QLatin1String(shared)), shared);
     }
 
+    // A work area larger than the screen (a large scale factor) scrolls:
+    // Tab brings its far buttons into sight, and a click reaches them.
+    void workAreasBringTheFocusIntoSight_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("payer card exit") << "frmClienti" << "cmdEsci";
+        QTest::newRow("payer card last") << "frmClienti" << "cmdUltimo";
+        QTest::newRow("summary criteria") << "frmMenuRiepCosti" << "btnVisualizza";
+        QTest::newRow("receipt years exit") << "frmMenuRicevute" << "imgEsci";
+    }
+    void workAreasBringTheFocusIntoSight()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QWidget *w = showWindow(window);
+        QTRY_VERIFY(w->isMaximized());
+        QVERIFY(UserActions::tabTo(qPrintable(control)));
+        QWidget *target = QApplication::focusWidget();
+        const QRect seen(target->mapTo(w, QPoint(0, 0)), target->size());
+        QVERIFY2(w->rect().contains(seen), qPrintable(QStringLiteral("%1 at %2,%3 in a window of %4x%5")
+                                                          .arg(control)
+                                                          .arg(seen.x())
+                                                          .arg(seen.y())
+                                                          .arg(w->width())
+                                                          .arg(w->height())));
+        w->hide();
+    }
+
     // A dialog closed with Escape gives the keyboard back to the window
     // and the control it was opened from.
     void focusComesBackToTheOpener_data()
