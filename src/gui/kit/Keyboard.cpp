@@ -225,7 +225,10 @@ private:
                 opener = m_openers.value(opener.window);
             if (!opener.window)
                 return;
-            if (QApplication::activeWindow())
+            // Until the window manager says otherwise, the closed window
+            // may still count as the active one.
+            const QWidget *active = QApplication::activeWindow();
+            if (active && active != window && active->isVisible())
                 return;
             opener.window->activateWindow();
             // The window gives the focus back to its own last control; one

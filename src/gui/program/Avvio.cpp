@@ -125,6 +125,16 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
         picture->setKey(QKeySequence(QLatin1String(entry.key)));
         connect(picture, &PictureButton::clicked, this, entry.handler);
     }
+    // Tab goes as the menu reads: the corner pictures at the top, the three
+    // entries, then the foot.
+    QWidget *previous = nullptr;
+    for (const char *name : {"imgInfo", "imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "imgSito",
+                             "imgCopyright", "imgEsci"}) {
+        QWidget *next = m_panel->findChild<QWidget *>(QLatin1String(name));
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 

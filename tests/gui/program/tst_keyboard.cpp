@@ -219,6 +219,20 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnIban"));
     }
 
+    // The start menu's Tab path reads as the menu does, round and round.
+    void startMenuTabReadsInOrder()
+    {
+        showWindow(QStringLiteral("frmAvvio"));
+        QVERIFY(UserActions::tabTo("imgInfo"));
+        QStringList path;
+        for (int i = 0; i < 8; ++i) {
+            UserActions::key(Qt::Key_Tab);
+            path.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(path, (QStringList{"imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "imgSito", "imgCopyright",
+                                    "imgEsci", "imgInfo"}));
+    }
+
     // The wheel over a closed list changes nothing; the value stays as chosen.
     void wheelLeavesClosedListsAlone_data()
     {
