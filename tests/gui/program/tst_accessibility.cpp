@@ -62,7 +62,8 @@ class TestAccessibility : public QObject
 
     // The controls under an accessible node, by their names; the parts of a
     // list, a grid or a drop-down are read as parts of it.
-    static void collectControls(QAccessibleInterface *node, QWidget *window, QHash<QString, QStringList> *byName)
+    static void collectControls(QAccessibleInterface *node, QWidget *window, QHash<QString, QStringList> *byName,
+                                QStringList *spoken)
     {
         static const QList<QAccessible::Role> controls = {
             QAccessible::Button,    QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
@@ -79,10 +80,16 @@ class TestAccessibility : public QObject
             const QAccessible::Role role = child->role();
             if (controls.contains(role)) {
                 (*byName)[child->text(QAccessible::Name)].append(widget ? widget->objectName() : QString());
+                spoken->append(child->text(QAccessible::Name) + QLatin1Char(' ')
+                               + child->text(QAccessible::Description));
+                if (QAccessibleActionInterface *actions = child->actionInterface()) {
+                    for (const QString &action : actions->actionNames())
+                        spoken->append(actions->keyBindingsForAction(action).join(QLatin1Char(' ')));
+                }
                 if (role == QAccessible::ComboBox || role == QAccessible::List || role == QAccessible::Table)
                     continue;
             }
-            collectControls(child, window, byName);
+            collectControls(child, window, byName, spoken);
         }
     }
 
@@ -429,18 +436,21 @@ private slots:
             if (root->role() != QAccessible::Window && root->role() != QAccessible::Dialog)
                 faults.append(window->objectName() + QStringLiteral(" has role %1").arg(int(root->role())));
             QHash<QString, QStringList> byName;
-            collectControls(root, window, &byName);
+            QStringList spoken;
+            collectControls(root, window, &byName, &spoken);
+            // Keys are spelled in words ("Ctrl+Home"), not drawn as arrows.
+            for (const QString &text : std::as_const(spoken)) {
+                for (const QChar c : text) {
+                    if (c.unicode() >= 0x2190 && c.unicode() <= 0x21FF)
+                        faults.append(window->objectName() + QStringLiteral(": a sign in \"") + text + QLatin1Char('"'));
+                }
+            }
             for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
                 if (it.key().trimmed().isEmpty())
                     faults.append(window->objectName() + QStringLiteral(": no name: ") + it.value().join(QLatin1Char(',')));
                 else if (it.value().size() > 1)
                     faults.append(window->objectName() + QStringLiteral(": \"") + it.key() + QStringLiteral("\" for ")
                                   + it.value().join(QLatin1Char(',')));
-                // Keys are spelled in words, not drawn as arrows.
-                for (const QChar c : it.key()) {
-                    if (c.unicode() >= 0x2190 && c.unicode() <= 0x21FF)
-                        faults.append(window->objectName() + QStringLiteral(": a sign in \"") + it.key() + QLatin1Char('"'));
-                }
             }
         }
         QCOMPARE(windows, 25);
