@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 // What a user does to a window, by the objectName of the control: real
 // pointer moves, clicks and keys through the window system, never an
@@ -80,6 +81,28 @@ inline QWindow *keyboardWindow()
 inline void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(keyboardWindow(), key, modifiers);
+}
+
+// Tab until the focus is on the control of that name, as a user would;
+// false when it never comes there.
+inline bool tabTo(const char *name, int most = 80)
+{
+    for (int i = 0; i < most; ++i) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->objectName() == QLatin1String(name))
+            return true;
+        key(Qt::Key_Tab);
+    }
+    return false;
+}
+
+// The keys that open the current line of a result list, as a double click does.
+inline QList<std::pair<const char *, QKeyCombination>> openLineKeys()
+{
+    return {{"Enter", QKeyCombination(Qt::Key_Return)},
+            {"keypad Enter", QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)},
+            {"Space", QKeyCombination(Qt::Key_Space)},
+            {"F2", QKeyCombination(Qt::Key_F2)}};
 }
 
 // Text typed on the keyboard, key by key, wherever the focus is.

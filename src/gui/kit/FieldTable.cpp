@@ -74,8 +74,9 @@ void FieldTableBase::build(const QList<QWidget *> &areas, QWidget *hiddenOwner, 
             control = field;
         }
         control->setObjectName(name);
-        // A screen reader names a field by the caption beside it.
-        QString spoken = QString::fromUtf8(row.caption ? row.caption : row.spoken ? row.spoken : "");
+        // A screen reader names a field by the caption beside it, unless
+        // the caption alone does not tell it from another ("Prov.").
+        QString spoken = QString::fromUtf8(row.spoken ? row.spoken : row.caption ? row.caption : "");
         if (spoken.endsWith(QLatin1Char(':')))
             spoken.chop(1);
         control->setAccessibleName(spoken);

@@ -84,7 +84,7 @@ public:
         FormKit::TextShape shape = FormKit::TextShape::AsTyped;
         const char *caption = nullptr;
         const char *captionName = nullptr; // the caption label's name, when it has one
-        const char *spoken = nullptr;      // a screen reader's name for a field without a caption
+        const char *spoken = nullptr;      // a screen reader's name, when the caption is missing or not enough
     };
 
     explicit FieldTable(const QList<Field> &fields)

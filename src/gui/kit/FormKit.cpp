@@ -4,6 +4,7 @@
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FieldTable.h"
+#include "gui/kit/Keyboard.h"
 #include "gui/kit/PictureButton.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 
 #include <algorithm>
@@ -166,6 +168,7 @@ QWidget *addFocusFrame(QWidget *field, const QString &frameName)
     frame->setGeometry(field->geometry().adjusted(-3, -3, 3, 3));
     frame->stackUnder(field);
     frame->setVisible(field->hasFocus());
+    Keyboard::ownFocusFrame(field);
     // A field that loses the focus while its window is torn down may
     // outlive its frame.
     hook(field, [field, frame = QPointer<QWidget>(frame)](QObject *, QEvent *event) {
@@ -217,9 +220,6 @@ void enterField(QWidget *field)
 void installChoiceOnly(QComboBox *list)
 {
     hook(list, [list](QObject *, QEvent *event) {
-        // The wheel over a closed list would change the value unseen.
-        if (event->type() == QEvent::Wheel)
-            return true;
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -369,10 +369,13 @@ void setGradient(QWidget *window, const QColor &top, const QColor &bottom)
 
 void installLinkFeedback(QLabel *link, const QList<QWidget *> &alsoPressedOn)
 {
-    // The icons beside a link do what it says, and are named so.
+    // The icons beside a link do what it says, and are named so; the
+    // keyboard and a screen reader press the link itself.
     for (QWidget *icon : alsoPressedOn) {
         if (icon->accessibleName().isEmpty())
             icon->setAccessibleName(link->text());
+        if (auto *picture = qobject_cast<PictureButton *>(icon))
+            picture->setMouseOnly();
     }
     setLinkColour(link, kLinkBlue);
     QList<QWidget *> pressables = alsoPressedOn;
@@ -413,6 +416,7 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
     plainButton(button);
+    Keyboard::installRules();
     return button;
 }
 
@@ -499,14 +503,33 @@ void centreOnOwner(QWidget *dialog, QWidget *owner)
 
 QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption)
 {
+    Keyboard::installRules();
     window->setObjectName(name);
     window->setWindowTitle(caption);
     window->setWindowState(Qt::WindowMaximized);
-    window->setMinimumSize(kPanelWidth, kPanelHeight);
-    QWidget *panel = addBox(window, "panContainer", QRect(0, 0, kPanelWidth, kPanelHeight), Qt::white);
-    hook(window, [window, panel](QObject *watched, QEvent *event) {
+    // On a screen smaller than the panel (a large scale factor) the panel
+    // scrolls, so its far side and its foot stay reachable; on a larger
+    // one it stays centred, the window's own background round it.
+    auto *scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("scrArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *room = new QWidget;
+    room->setObjectName(QStringLiteral("panRoom"));
+    room->setMinimumSize(kPanelWidth, kPanelHeight);
+    scroll->setWidget(room);
+    QWidget *panel = addBox(room, "panContainer", QRect(0, 0, kPanelWidth, kPanelHeight), Qt::white);
+    hook(window, [window, scroll](QObject *watched, QEvent *event) {
         if (watched == window && event->type() == QEvent::Resize)
-            panel->move((window->width() - kPanelWidth) / 2, (window->height() - kPanelHeight) / 2);
+            scroll->setGeometry(window->rect());
+        return false;
+    });
+    hook(room, [room, panel](QObject *watched, QEvent *event) {
+        if (watched == room && event->type() == QEvent::Resize)
+            panel->move((room->width() - kPanelWidth) / 2, (room->height() - kPanelHeight) / 2);
         return false;
     });
     return panel;
@@ -515,6 +538,7 @@ QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &capti
 void makeFixedDialog(QWidget *window, int clientWidth, int clientHeight, Qt::WindowType type)
 {
     window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Keyboard::escapeCloses(window);
     window->setFixedSize(clientWidth, clientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,

@@ -76,7 +76,8 @@ void enterField(QWidget *field);
 
 // A drop-down list whose value is chosen from the list only: typing is
 // discarded; Enter, the focus keys and the keys that open the list
-// (F4, Alt+Down, Alt+Up, Space) open it; the wheel does nothing on it.
+// (F4, Alt+Down, Alt+Up, Space) open it. The wheel leaves it alone, as it
+// leaves every closed list (see Keyboard).
 void installChoiceOnly(QComboBox *list);
 
 struct HoverText
@@ -132,10 +133,12 @@ QList<HoverText> buildToolbar(QWidget *box, const QList<ToolButton> &buttons,
 void centreOnOwner(QWidget *dialog, QWidget *owner);
 
 // A work-area window: maximised, its content on the work-area panel that
-// stays centred. Returns the panel.
+// stays centred, and scrolls when the screen is smaller than the panel.
+// Returns the panel.
 QWidget *makeWorkArea(QWidget *window, const QString &name, const QString &caption);
 
-// Fixed-size window without title-bar buttons, centred on the screen.
+// Fixed-size window without title-bar buttons, centred on the screen;
+// Escape closes it.
 void makeFixedDialog(QWidget *window, int clientWidth, int clientHeight,
                      Qt::WindowType type = Qt::Dialog);
 

@@ -40,6 +40,7 @@ TfrmGuida::TfrmGuida(const AppContext &context, QWidget *parent)
     m_txtGuida->setObjectName(QStringLiteral("txtGuida"));
     m_txtGuida->setGeometry(22, 112, 625, 350);
     m_txtGuida->setReadOnly(true);
+    m_txtGuida->setAccessibleName(QStringLiteral("Testo della guida"));
     m_txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_txtGuida->setFont(WindowFonts::font(QStringLiteral("Verdana"), 12, true));
 

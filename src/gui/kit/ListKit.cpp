@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -154,6 +156,64 @@ void sortLines(QList<ResultLines::Line> &lines)
         sorted.append(std::move(lines[key.index]));
     lines = std::move(sorted);
 }
+
+// The keys of a result list. Enter, keypad Enter, Space and F2 open the
+// current line, as a double click does; Left and Right scroll the lines
+// sideways by a few characters, Shift+Home and Shift+End to either end,
+// so the columns beyond the list's width can be read without a mouse.
+class LineKeys : public QObject
+{
+public:
+    explicit LineKeys(QListView *list)
+        : QObject(list)
+        , m_list(list)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        QScrollBar *sideways = m_list->horizontalScrollBar();
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+        case Qt::Key_F2: {
+            if (modifiers != Qt::NoModifier)
+                return false;
+            const QModelIndex current = m_list->currentIndex();
+            if (current.isValid()) {
+                m_list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+                emit m_list->doubleClicked(current);
+            }
+            return true;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (modifiers != Qt::NoModifier)
+                return false;
+            const int step = 8 * m_list->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+            sideways->setValue(sideways->value() + (key->key() == Qt::Key_Left ? -step : step));
+            return true;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (modifiers != Qt::ShiftModifier)
+                return false;
+            sideways->setValue(key->key() == Qt::Key_Home ? sideways->minimum() : sideways->maximum());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QListView *m_list;
+};
 
 } // namespace
 
@@ -351,6 +411,7 @@ QListView *makeList(QWidget *parent, const char *name, const QRect &place, Resul
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     list->setPalette(palette);
+    list->installEventFilter(new LineKeys(list));
     return list;
 }
 
@@ -386,7 +447,8 @@ void printLines(QWidget *owner, const QString &title, const QStringList &lines, 
         report->FindBand(QStringLiteral("MasterData")).SetHeight(lines.size() * kLineHeight + 10);
         if (report->Prepare(&diagnostic)) {
             QString printed;
-            if (!ReportPrinter::Print(*report, owner, &printed) && !printed.isEmpty())
+            // Each list is its own job, named as its title: a PDF printer names the file after it.
+            if (!ReportPrinter::Print(*report, owner, &printed, title) && !printed.isEmpty())
                 Messages::Error(owner, printed);
             return;
         }

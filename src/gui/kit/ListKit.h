@@ -72,7 +72,8 @@ public:
 
     // A new list: the last key is forgotten and the key field emptied.
     void resetFind();
-    // The line double-clicked; the window hands over its record.
+    // The line double-clicked or opened with Enter, Space or F2; the window
+    // hands over its record.
     std::function<void(const ResultLines::Line &line)> onChosen;
 
 private:
@@ -117,7 +118,9 @@ struct FindAndList
 };
 FindAndList addFindAndList(QWidget *parent, const QRect &place, ResultLines *lines, QString *lastKey);
 
-// A list over lines, one selected at a time, scrolling sideways for long lines.
+// A list over lines, one selected at a time, scrolling sideways for long
+// lines, also with Left and Right; Enter, Space and F2 on the current line
+// do what a double click does.
 QListView *makeList(QWidget *parent, const char *name, const QRect &place, ResultLines *lines);
 
 // "Trova": selects the next line holding the key typed in keyField; says so

@@ -1,5 +1,7 @@
 #include "gui/kit/PictureButton.h"
 
+#include "gui/kit/Keyboard.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -10,6 +12,8 @@
 
 namespace {
 
+constexpr char kMouseOnly[] = "quorvaneMouseOnly";
+
 // A picture button as assistive technology sees it: a push button that
 // can be pressed.
 class PictureButtonAccessible : public QAccessibleWidget
@@ -19,6 +23,13 @@ public:
         : QAccessibleWidget(button, QAccessible::Button)
     {
     }
+
+    QAccessible::Role role() const override
+    {
+        return mouseOnly(widget()) ? QAccessible::Graphic : QAccessible::Button;
+    }
+
+    static bool mouseOnly(const QWidget *button) { return button->property(kMouseOnly).toBool(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -31,6 +42,8 @@ public:
 
     QStringList actionNames() const override
     {
+        if (mouseOnly(widget()))
+            return {};
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
 
@@ -86,12 +99,21 @@ void installAccessibility()
     Q_UNUSED(installed);
 }
 
+// Reached by Tab like any button (a click leaves the focus where the user
+// was typing); Space presses it here, Enter through the keyboard rules.
+void takeTabFocus(PictureButton *button)
+{
+    installAccessibility();
+    Keyboard::installRules();
+    button->setFocusPolicy(Qt::TabFocus);
+}
+
 } // namespace
 
 PictureButton::PictureButton(const QString &name, const QPixmap &picture, QWidget *parent)
     : QLabel(parent)
 {
-    installAccessibility();
+    takeTabFocus(this);
     setObjectName(name);
     setPixmap(picture);
     setFixedSize(picture.deviceIndependentSize().toSize());
@@ -107,7 +129,7 @@ PictureButton::PictureButton(const QString &name, const Artwork::Painted &pictur
 PictureButton::PictureButton(const QString &name, const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
-    installAccessibility();
+    takeTabFocus(this);
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
 }
@@ -131,10 +153,25 @@ void PictureButton::setKey(const QKeySequence &key)
     window()->setProperty("quorvaneKeys", QVariant::fromValue(keys));
     auto *shortcut = new QShortcut(key, window(), nullptr, nullptr, Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &PictureButton::click);
-    setProperty("quorvaneKey", key.toString(QKeySequence::NativeText));
+    setProperty("quorvaneKey", key.toString(QKeySequence::PortableText));
     const QString tip = toolTip();
-    setToolTip((tip.isEmpty() ? accessibleName() : tip) + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
+    setToolTip((tip.isEmpty() ? accessibleName() : tip) + QStringLiteral(" (") + key.toString(QKeySequence::PortableText)
                + QLatin1Char(')'));
+}
+
+void PictureButton::setMouseOnly()
+{
+    setProperty(kMouseOnly, true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent *event)

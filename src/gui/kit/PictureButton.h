@@ -6,8 +6,8 @@
 
 // A picture or link text the user clicks, with the hand cursor. For
 // assistive technology it is a push button with a press action, named
-// after what it does; it stays out of the Tab order, and its key, when it
-// has one, is a shortcut of its window (shown in its tooltip).
+// after what it does; Tab reaches it and Space or Enter press it, and its
+// key, when it has one, is a shortcut of its window (shown in its tooltip).
 class PictureButton : public QLabel
 {
     Q_OBJECT
@@ -23,10 +23,15 @@ public:
     void click();
     // Presses the button with key anywhere in its window.
     void setKey(const QKeySequence &key);
+    // A picture that only widens for the mouse a target the keyboard
+    // reaches elsewhere (the button of the same entry): out of the Tab
+    // order, and a picture, not a button, for a screen reader.
+    void setMouseOnly();
 
 signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };

@@ -128,7 +128,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(const AppContext &context, QWidget *paren
 
     QList<QWidget *> order;
     for (const Slot &slot : m_slots)
-        order << slot.txtFile << slot.btnSfoglia << slot.btnApri << slot.txtDesc;
+        order << slot.txtFile << slot.imgCancella << slot.btnSfoglia << slot.btnApri << slot.txtDesc;
     order << btnApplica << btnAnnulla;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -176,6 +176,10 @@ void TfrmAllegaCartella::buildSlot(int index, QWidget *background, int top)
                              QRect(384, 24, 88, 28));
     slot.btnApri = button(QStringLiteral("btnApri") + n, QStringLiteral("Apri"), band, QRect(478, 24, 86, 28));
     slot.btnApri->setEnabled(false);
+    // Each slot's buttons say which file they act on.
+    slot.btnSfoglia->setAccessibleName(QStringLiteral("Sfoglia per il %1 file allegato").arg(ordinal));
+    slot.btnApri->setAccessibleName(QStringLiteral("Apri il %1 file allegato").arg(ordinal));
+    slot.imgCancella = imgCancella;
 
     slot.txtDesc = new QLineEdit(band);
     slot.txtDesc->setObjectName(QStringLiteral("txtDesc") + n);

@@ -38,6 +38,7 @@ private:
         QLineEdit *txtDesc = nullptr;
         QPushButton *btnSfoglia = nullptr;
         QPushButton *btnApri = nullptr;
+        QWidget *imgCancella = nullptr;
     };
 
     void buildSlot(int index, QWidget *background, int top);

@@ -63,7 +63,7 @@ const QList<FieldTable<P>::Field> kFields = {
     {"txtIndirizzoRes", &P::IndirizzoRes, 50, at(280, kRow2, 420), kLeft, FieldInput::Text, 5, Personal,
      Shape::AsTyped, "Residente in Via / Piazza e numero civico:"},
     {"txtProvRes", &P::ProvRes, 2, at(710, kRow2, 76), kLeft, FieldInput::Choice, 6, Personal, Shape::TrimCapitals,
-     "Prov."},
+     "Prov.", nullptr, "Provincia di residenza"},
     {"txtComuneRes", &P::ComuneRes, 50, at(10, kRow3, 250), kLeft, FieldInput::Text, 7, Personal, Shape::AsTyped,
      "Comune di residenza:"},
     {"txtCapRes", &P::CapRes, 5, at(270, kRow3, 70), kLeft, FieldInput::Text, 8, Personal, Shape::Capitals, "CAP:"},
@@ -72,7 +72,7 @@ const QList<FieldTable<P>::Field> kFields = {
     {"txtComuneNasc", &P::ComuneNasc, 50, at(480, kRow3, 220), kLeft, FieldInput::Text, 10, Personal,
      Shape::AsTyped, "Comune di nascita:"},
     {"txtProvNasc", &P::ProvNasc, 2, at(710, kRow3, 76), kLeft, FieldInput::Choice, 11, Personal,
-     Shape::TrimCapitals, "Prov."},
+     Shape::TrimCapitals, "Prov.", nullptr, "Provincia di nascita"},
     {"txtTelCasa", &P::TelCasa, 30, at(10, kRow1, 250), kLeft, FieldInput::Text, 12, Contacts, Shape::AsTyped,
      "Tel. casa:"},
     {"txtTelUff", &P::TelUff, 30, at(270, kRow1, 250), kLeft, FieldInput::Text, 13, Contacts, Shape::AsTyped,
@@ -160,31 +160,42 @@ void TfrmClienti::buildSections(QWidget *panel)
 
     m_chkRicontatta = new QCheckBox(QStringLiteral("Da ricontattare"), areas.at(FollowUp));
     m_chkRicontatta->setObjectName(QStringLiteral("chkRicontatta"));
+    // Told apart from the button that lists the payers to recontact.
+    m_chkRicontatta->setAccessibleName(QStringLiteral("Pagatore da ricontattare"));
     m_chkRicontatta->setGeometry(630, kRow1, 156, kHeight);
     m_hovers.append({m_chkRicontatta, QStringLiteral("Annota che il Pagatore è da ricontattare per questioni in sospeso.")});
     QWidget::setTabOrder(m_fields.widget(&P::Questioni), m_chkRicontatta);
     QWidget::setTabOrder(m_chkRicontatta, m_fields.widget(&P::Note));
 
-    // The small buttons beside the fields they check or use.
+    // The small buttons beside the fields they check or use, each after
+    // its field in the Tab order and named by what it does.
     const struct
     {
         const char *name;
         Section section;
         QPoint place;
+        QString P::*field;
+        const char *spoken;
         const char *hover;
         void (TfrmClienti::*action)();
     } sideButtons[] = {
-        {"btnEmail", Contacts, {750, kRow2 - 2}, "Invia una e-mail all'indirizzo indicato.", &TfrmClienti::btnEmailClick},
-        {"btnCodFisc", Fiscal, {236, kRow1 - 2}, "Controlla il codice fiscale.", &TfrmClienti::btnCodFiscClick},
-        {"btnCarta", Fiscal, {586, kRow1 - 2}, "Controlla il numero di carta di credito.", &TfrmClienti::btnCartaClick},
-        {"btnPartitaIva", Fiscal, {236, kRow2 - 2}, "Controlla il numero di partita IVA.",
-         &TfrmClienti::btnPartitaIvaClick},
-        {"btnIban", Fiscal, {756, kRow2 - 2}, "Controlla l'IBAN.", &TfrmClienti::btnIbanClick},
+        {"btnEmail", Contacts, {750, kRow2 - 2}, &P::Email, "Invia una e-mail",
+         "Invia una e-mail all'indirizzo indicato.", &TfrmClienti::btnEmailClick},
+        {"btnCodFisc", Fiscal, {236, kRow1 - 2}, &P::CodFisc, "Controlla il codice fiscale",
+         "Controlla il codice fiscale.", &TfrmClienti::btnCodFiscClick},
+        {"btnCarta", Fiscal, {586, kRow1 - 2}, &P::Carta, "Controlla il numero di carta di credito",
+         "Controlla il numero di carta di credito.", &TfrmClienti::btnCartaClick},
+        {"btnPartitaIva", Fiscal, {236, kRow2 - 2}, &P::PartitaIva, "Controlla la partita IVA",
+         "Controlla il numero di partita IVA.", &TfrmClienti::btnPartitaIvaClick},
+        {"btnIban", Fiscal, {756, kRow2 - 2}, &P::Iban, "Controlla l'IBAN", "Controlla l'IBAN.",
+         &TfrmClienti::btnIbanClick},
     };
     for (const auto &b : sideButtons) {
         auto *button = new PictureButton(QLatin1String(b.name),
                                          Artwork::workAreaButton(QStringLiteral("\u2713"), 30, 26), areas.at(b.section));
         button->move(b.place);
+        button->setAccessibleName(QString::fromUtf8(b.spoken));
+        QWidget::setTabOrder(m_fields.widget(b.field), button);
         m_hovers.append({button, QString::fromUtf8(b.hover)});
         if (b.action)
             connect(button, &PictureButton::clicked, this, b.action);
@@ -229,6 +240,8 @@ void TfrmClienti::buildButtons(QWidget *panel)
     auto *buttons = FormKit::addBox(panel, "shpPulsanti", QRect(812, 8, 175, 12 * 40 + 8), Qt::white);
     m_hoverBackground.append(buttons);
     m_hovers += FormKit::buildToolbar(buttons, column, Qt::Vertical, 34);
+    buttons->findChild<QWidget *>(QStringLiteral("cmdRicontatta"))
+        ->setAccessibleName(QStringLiteral("Elenco dei Pagatori da ricontattare"));
 
     auto *picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("imgDecoro"));

@@ -1,5 +1,7 @@
 #include "gui/payers/Clienti.h"
 
+#include "gui/kit/Keyboard.h"
+
 #include <QStringList>
 
 QString TfrmClienti::HelpText()
@@ -32,6 +34,11 @@ QString TfrmClienti::HelpText()
         QStringLiteral("Ogni scheda si può visualizzare in anteprima, stampare o salvare in formato PDF, e "
                        "l'intero archivio si può esportare in un foglio di lavoro che qualsiasi programma in "
                        "grado di aprire i file .XLS può leggere."),
+        Keyboard::HelpParagraph(QStringLiteral(
+            "Ctrl+N nuova scheda, Ctrl+D duplica, Ctrl+L allega file, Ctrl+S salva, Ctrl+F trova, Ctrl+Shift+P "
+            "anteprima, Ctrl+P stampa, Ctrl+Shift+E crea PDF, Ctrl+R Pagatori da ricontattare, Ctrl+E esporta "
+            "l'archivio, F1 guida, Ctrl+Q esci; Ctrl+Home e Ctrl+End prima e ultima scheda, PgUp e PgDown "
+            "scheda precedente e successiva.")),
     };
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }

@@ -83,12 +83,15 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
         auto *info = new PictureButton(QLatin1String(column.info),
                                        Artwork::infoBox(QString::fromUtf8(column.infoText), 290, 105), m_panel);
         info->move(left, 456);
-        // One entry, three pictures: each is named after it, the button takes its key.
+        // One entry, three pictures: the mouse presses any, the keyboard and
+        // a screen reader the button, which takes the key.
         for (PictureButton *entry : {icon, button, info}) {
             entry->setAccessibleName(QLatin1String(column.caption));
             entry->setAccessibleDescription(QString::fromUtf8(column.infoText));
             connect(entry, &PictureButton::clicked, this, columnHandlers[i]);
         }
+        icon->setMouseOnly();
+        info->setMouseOnly();
         button->setKey(QKeySequence(QLatin1String(column.key)));
     }
 
@@ -121,6 +124,16 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
         picture->setAccessibleName(QString::fromUtf8(entry.does));
         picture->setKey(QKeySequence(QLatin1String(entry.key)));
         connect(picture, &PictureButton::clicked, this, entry.handler);
+    }
+    // Tab goes as the menu reads: the corner pictures at the top, the three
+    // entries, then the foot.
+    QWidget *previous = nullptr;
+    for (const char *name : {"imgInfo", "imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "imgSito",
+                             "imgCopyright", "imgEsci"}) {
+        QWidget *next = m_panel->findChild<QWidget *>(QLatin1String(name));
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
     }
 }
 

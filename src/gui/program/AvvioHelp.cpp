@@ -1,5 +1,7 @@
 #include "gui/program/Avvio.h"
 
+#include "gui/kit/Keyboard.h"
+
 #include <QStringList>
 
 // The overview shown by the start menu's help picture, one paragraph a topic.
@@ -80,6 +82,10 @@ QString TfrmAvvio::OverviewHelpText()
         QStringLiteral("La cartella del programma si può copiare su una chiavetta USB e usare da lì; copiarla è "
                        "anche il modo più rapido per fare una copia di sicurezza di tutti gli archivi."),
         QStringLiteral("Bastano pochi minuti per imparare a usare Quorvane: buon lavoro!"),
+        Keyboard::HelpParagraph(QStringLiteral(
+            "Alt+P apre l'Archivio Pagatori, Alt+R l'Emissione Ricevute, Alt+I il Riepilogo Incassi; F1 apre "
+            "questa guida, Ctrl+I le informazioni sul programma, Ctrl+K i riconoscimenti, Ctrl+W il sito web; "
+            "Ctrl+Q chiude il programma.")),
     };
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }

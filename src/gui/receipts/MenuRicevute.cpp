@@ -6,6 +6,7 @@
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/kit/Keyboard.h"
 #include "gui/kit/Guida.h"
 #include "gui/kit/Messages.h"
 #include "gui/kit/PictureButton.h"
@@ -60,6 +61,8 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     m_txtAnno->setObjectName(QStringLiteral("txtAnnoPreventivi"));
     m_txtAnno->setGeometry(90, 56, 120, 36);
     m_txtAnno->setMaxLength(4);
+    m_txtAnno->setAccessibleName(QStringLiteral("Anno dell'archivio ricevute"));
+    titAnno->setBuddy(m_txtAnno);
     QFont bold = m_txtAnno->font();
     bold.setBold(true);
     bold.setPointSize(14);
@@ -70,6 +73,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     btnApri->setObjectName(QStringLiteral("btnApriPreventivi"));
     btnApri->setGeometry(230, 56, 120, 36);
     FormKit::installEnterRing({m_txtAnno, btnApri});
+    btnApri->setAccessibleName(QStringLiteral("Apri l'archivio dell'anno"));
     connect(btnApri, &QPushButton::clicked, this, &TfrmMenuRicevute::btnApriPreventiviClick);
 
     auto *imgGuida = new PictureButton(QStringLiteral("imgGuida"),
@@ -84,6 +88,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     imgEsci->move(kPanelWidth - 140, kPanelHeight - 56);
     imgEsci->setKey(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
+    Keyboard::escapeCloses(this);
 
     m_lblMemory = new QLabel(QStringLiteral("avvio"), this);
     m_lblMemory->setObjectName(QStringLiteral("lblMemory"));

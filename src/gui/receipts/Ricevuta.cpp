@@ -198,6 +198,8 @@ void TfrmRicevuta::buildSheet(QWidget *sheet)
         area->setAccessibleName(QStringLiteral("Importo in lettere"));
         area->setGeometry(w->rect());
         area->setCursor(Qt::ArrowCursor);
+        // The keyboard goes to the amount itself.
+        area->setMouseOnly();
         connect(area, &PictureButton::clicked, this, [this] {
             Messages::Information(this, ReceiptTexts::kWordsAreAutomatic);
             focusField(&R::Importo);

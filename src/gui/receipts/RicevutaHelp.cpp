@@ -1,5 +1,7 @@
 #include "gui/receipts/Ricevuta.h"
 
+#include "gui/kit/Keyboard.h"
+
 #include <QStringList>
 
 // The receipt application's help, shared by the editor and the year selection.
@@ -30,6 +32,11 @@ QString TfrmRicevuta::HelpText()
                        "causale)."),
         QStringLiteral("Ogni ricevuta si può visualizzare in anteprima o stampare in duplice copia su un foglio "
                        "A4, e l'intero archivio si può esportare in un foglio elettronico."),
+        Keyboard::HelpParagraph(QStringLiteral(
+            "Ctrl+N nuova ricevuta, Ctrl+D duplica, Ctrl+S salva, Ctrl+F trova, Ctrl+Shift+P anteprima, Ctrl+P "
+            "stampa, Ctrl+E esporta l'archivio, Ctrl+M numerazione, Ctrl+G logo, Ctrl+I importa il Pagatore, F1 "
+            "guida, Ctrl+Q esci; Ctrl+Home e Ctrl+End prima e ultima ricevuta, PgUp e PgDown ricevuta "
+            "precedente e successiva.")),
     };
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }

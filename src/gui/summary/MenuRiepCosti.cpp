@@ -7,6 +7,7 @@
 #include "core/summary/SummaryRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/kit/Keyboard.h"
 #include "gui/kit/Messages.h"
 #include "gui/summary/RiepCosti.h"
 #include "gui/summary/SummaryTexts.h"
@@ -135,6 +136,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(const AppContext &context)
 
     QPushButton *btnEsci = FormKit::addButton(panel, "btnEsci", QStringLiteral("Esci"), QRect(40, kPanelHeight - 64, 160, 40));
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    Keyboard::escapeCloses(this);
     QPushButton *btnVisualizza = FormKit::addButton(panel, "btnVisualizza", QStringLiteral("Visualizza riepilogo"),
                                                     QRect(kPanelWidth - 240, kPanelHeight - 64, 200, 40));
     m_lblAttendere = addText(panel, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
@@ -181,6 +183,11 @@ void TfrmMenuRiepCosti::buildPeriod(QWidget *panel)
     m_txtGiornoFine = addChoice(end, "txtGiornoFine", days(), QRect(72, 32, 70, 28));
     m_txtMeseFine = addChoice(end, "txtMeseFine", kMonths, QRect(210, 32, 150, 28));
     m_lblAnnoFine = addYear(end, "lblAnnoFine", QRect(380, 28, 100, 36));
+    // Each list says which date it is part of.
+    m_txtGiornoInizio->setAccessibleName(QStringLiteral("Giorno di inizio"));
+    m_txtMeseInizio->setAccessibleName(QStringLiteral("Mese di inizio"));
+    m_txtGiornoFine->setAccessibleName(QStringLiteral("Giorno di fine"));
+    m_txtMeseFine->setAccessibleName(QStringLiteral("Mese di fine"));
 }
 
 void TfrmMenuRiepCosti::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "gui/summary/RiepCosti.h"
 
+#include "gui/kit/Keyboard.h"
+
 #include <QStringList>
 
 QString TfrmRiepCosti::HelpText()
@@ -14,6 +16,9 @@ QString TfrmRiepCosti::HelpText()
                        "Pagatore, la causale e il totale, e in fondo il totale degli importi incassati."),
         QStringLiteral("Lasciando in bianco entrambi i filtri si ottengono tutti gli importi incassati "
                        "nell'intervallo; il pulsante Stampa riepilogo li stampa."),
+        Keyboard::HelpParagraph(QStringLiteral(
+            "Nella finestra dei criteri Invio passa da un campo al successivo fino a Visualizza riepilogo e lo "
+            "preme; nel riepilogo F1 apre la guida e Esc lo chiude.")),
     };
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }

@@ -124,16 +124,17 @@ void TestAttachmentsWindow::startsAsTheCardHandsIt()
     QCOMPARE(find<QLabel>(m_window.get(), "lblCampo03")->text(), QStringLiteral("Nome 2° file allegato:"));
     QCOMPARE(find<QLabel>(m_window.get(), "lblCampo06")->text(), QStringLiteral("Descrizione 3° file allegato:"));
 
-    // Tab walks name, Sfoglia, Apri (when enabled) and description of each slot in turn.
+    // Tab walks name, its clear button, Sfoglia, Apri (when enabled) and
+    // description of each slot in turn, as they read on the screen.
     find(m_window.get(), "txtFile01")->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), find(m_window.get(), "txtFile01"));
     QStringList walked;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         UserActions::key(Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(walked, (QStringList{"btnSfoglia01", "btnApri01", "txtDesc01", "txtFile02", "btnSfoglia02",
-                                  "txtDesc02", "txtFile03"}));
+    QCOMPARE(walked, (QStringList{"imgCancella01", "btnSfoglia01", "btnApri01", "txtDesc01", "txtFile02",
+                                  "imgCancella02", "btnSfoglia02", "txtDesc02", "txtFile03"}));
 
     // Enter moves on and never closes the window.
     find(m_window.get(), "txtDesc01")->setFocus(Qt::OtherFocusReason);

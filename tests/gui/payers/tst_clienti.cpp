@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -594,16 +595,26 @@ private slots:
         QVERIFY(m_log->opened.isEmpty());
     }
 
-    // Two cards give the same line; each double-click hands over its own card.
+    // Two cards give the same line; each double-click, or Enter, keypad
+    // Enter, Space or F2 on the line reached by keys, hands over its own card.
     void searchHandsOverTheCardTheLineCameFrom_data()
     {
         QTest::addColumn<int>("row");
-        QTest::newRow("first of two equal lines") << 0;
-        QTest::newRow("second of two equal lines") << 1;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("first of two equal lines") << 0 << 0 << 0;
+        QTest::newRow("second of two equal lines") << 1 << 0 << 0;
+        int row = 0;
+        for (const auto &[name, key] : UserActions::openLineKeys()) {
+            QTest::newRow(name) << row << int(key.key()) << int(key.keyboardModifiers());
+            row = 1 - row;
+        }
     }
     void searchHandsOverTheCardTheLineCameFrom()
     {
         QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         P first = payer(QStringLiteral("Rossi Mario"));
         first.CodFisc = QStringLiteral("RSSMRA80A01F205X");
         P second = first;
@@ -619,6 +630,15 @@ private slots:
             QCOMPARE(UserActions::find<QLabel>(search, "lblTrovate")->text(),
                      QStringLiteral("Il presente riepilogo contiene 2 schede."));
             listed = true;
+            if (key != 0) {
+                QTRY_VERIFY(search->isActiveWindow());
+                QVERIFY(UserActions::tabTo("lstRecords"));
+                for (int i = 0; i < row; ++i)
+                    UserActions::key(Qt::Key_Down);
+                UserActions::key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                QTRY_VERIFY(!search->isVisible());
+                return;
+            }
             const QRect place = list->visualRect(list->model()->index(row, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
@@ -655,17 +675,32 @@ private slots:
         QCOMPARE(label("lblPosizione"), QString());
     }
 
+    // A double click or Enter on the line loads its card.
+    void followUpListLoadsTheChosenCard_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("double click") << false;
+        QTest::newRow("Enter") << true;
+    }
     void followUpListLoadsTheChosenCard()
     {
+        QFETCH(bool, byKeys);
         P ticked = payer(QStringLiteral("Neri Luca"));
         ticked.Ricontatta = PayerCardRules::kFollowUp;
         ticked.Questioni = QStringLiteral("preventivo da mandare");
         write({payer(QStringLiteral("Bianchi")), ticked});
-        UserActions::onNextModal([](QWidget *list) {
+        UserActions::onNextModal([byKeys](QWidget *list) {
             QCOMPARE(list->objectName(), QStringLiteral("frmRicontatta"));
             auto *view = UserActions::find<QListView>(list, "lstRecords");
             QCOMPARE(view->model()->rowCount(), 1);
             QVERIFY(view->model()->index(0, 0).data().toString().endsWith(QStringLiteral("preventivo da mandare")));
+            if (byKeys) {
+                QTRY_VERIFY(list->isActiveWindow());
+                QVERIFY(UserActions::tabTo("lstRecords"));
+                UserActions::key(Qt::Key_Return);
+                QTRY_VERIFY(!list->isVisible());
+                return;
+            }
             const QRect place = view->visualRect(view->model()->index(0, 0));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
@@ -703,6 +738,19 @@ private slots:
             QCOMPARE(view->model()->index(1, 0).data().toString().contains(QStringLiteral("Neri")), true);
             ScreenText::scrollFullyRight(view);
             ScreenText::verifyRowEndShown(view, view->model()->index(1, 0));
+            // By keys too: Shift+Home back to the start, Right to the end.
+            QVERIFY(UserActions::tabTo("lstRecords"));
+            QScrollBar *sideways = view->horizontalScrollBar();
+            UserActions::key(Qt::Key_Home, Qt::ShiftModifier);
+            QCOMPARE(sideways->value(), 0);
+            for (int i = 0; i < 100 && sideways->value() < sideways->maximum(); ++i)
+                UserActions::key(Qt::Key_Right);
+            ScreenText::verifyRowEndShown(view, view->model()->index(1, 0));
+            UserActions::key(Qt::Key_Left);
+            QVERIFY(sideways->value() < sideways->maximum());
+            UserActions::key(Qt::Key_End, Qt::ShiftModifier);
+            QCOMPARE(sideways->value(), sideways->maximum());
+            QCOMPARE(view->currentIndex().row(), 0);
         });
         click("cmdRicontatta");
         QCOMPARE(visited, (QStringList{"lstRecords", "btnStampa", "btnTrova", "btnChiudi", "txtTrova"}));

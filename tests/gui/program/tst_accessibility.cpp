@@ -1,5 +1,7 @@
 #include "gui/kit/PictureButton.h"
 #include "gui/payers/Clienti.h"
+#include "gui/program/Password.h"
+#include "gui/summary/MenuRiepCosti.h"
 #include "gui/program/Quorvane.h"
 #include "gui/receipts/MenuRicevute.h"
 #include "gui/receipts/Ricevuta.h"
@@ -15,7 +17,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -56,15 +60,38 @@ class TestAccessibility : public QObject
         });
     }
 
-    // Tab until the focus is on the field of that name, as a user would.
-    static bool tabTo(const char *name)
+
+    // The controls under an accessible node, by their names; the parts of a
+    // list, a grid or a drop-down are read as parts of it.
+    static void collectControls(QAccessibleInterface *node, QWidget *window, QHash<QString, QStringList> *byName,
+                                QStringList *spoken)
     {
-        for (int i = 0; i < 60; ++i) {
-            if (QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(name))
-                return true;
-            UserActions::key(Qt::Key_Tab);
+        static const QList<QAccessible::Role> controls = {
+            QAccessible::Button,    QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
+            QAccessible::EditableText, QAccessible::List,  QAccessible::Table,       QAccessible::SpinBox,
+            QAccessible::Link,
+        };
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child)
+                continue;
+            auto *widget = qobject_cast<QWidget *>(child->object());
+            if (widget && !widget->isVisibleTo(window))
+                continue;
+            const QAccessible::Role role = child->role();
+            if (controls.contains(role)) {
+                (*byName)[child->text(QAccessible::Name)].append(widget ? widget->objectName() : QString());
+                spoken->append(child->text(QAccessible::Name) + QLatin1Char(' ')
+                               + child->text(QAccessible::Description));
+                if (QAccessibleActionInterface *actions = child->actionInterface()) {
+                    for (const QString &action : actions->actionNames())
+                        spoken->append(actions->keyBindingsForAction(action).join(QLatin1Char(' ')));
+                }
+                if (role == QAccessible::ComboBox || role == QAccessible::List || role == QAccessible::Table)
+                    continue;
+            }
+            collectControls(child, window, byName, spoken);
         }
-        return false;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -81,6 +108,32 @@ class TestAccessibility : public QObject
         return menu;
     }
 
+    // Opens a search with key from the window that has the keyboard, types
+    // the criteria there, presses Cerca with Enter and loads the first line
+    // with Enter; the opener then has the keyboard back.
+    static void searchAndLoadByKeys(QKeyCombination key, const std::function<void()> &criteria = {})
+    {
+        QWidget *opener = QApplication::activeWindow();
+        QVERIFY(opener);
+        bool loaded = false;
+        UserActions::onNextModal([&](QWidget *search) {
+            QTRY_VERIFY(search->isActiveWindow());
+            if (criteria)
+                criteria();
+            QVERIFY(UserActions::tabTo("btnCerca"));
+            UserActions::key(Qt::Key_Return);
+            auto *list = search->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
+            QTRY_VERIFY(list->isVisible() && list->model()->rowCount() > 0);
+            QVERIFY(UserActions::tabTo("lstRecords"));
+            UserActions::key(Qt::Key_Return);
+            QTRY_VERIFY(!search->isVisible());
+            loaded = true;
+        });
+        UserActions::key(key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(loaded);
+        QTRY_VERIFY(opener->isActiveWindow());
+    }
+
     static TSchedaPagatore payerNamed(const QString &name)
     {
         TSchedaPagatore p;
@@ -88,7 +141,24 @@ class TestAccessibility : public QObject
         return p;
     }
 
+    // The text inserted as the platform's accessibility bridge is told of it.
+    static QStringList &insertedText()
+    {
+        static QStringList sent;
+        return sent;
+    }
+
 private slots:
+    // Stands where the platform's bridge stands, behind what the program
+    // installs, so it sees the events as the bridge would.
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::TextInserted)
+                insertedText().append(static_cast<QAccessibleTextInsertEvent *>(event)->textInserted());
+        });
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -163,7 +233,7 @@ private slots:
         QWidget *card = m_program->forms().frmClienti;
         QTRY_VERIFY(card->isActiveWindow());
         UserActions::key(Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::typeText(QStringLiteral("Rossi Mario"));
         UserActions::key(Qt::Key_Return);
         UserActions::typeText(QStringLiteral("Via Roma 1"));
@@ -171,7 +241,20 @@ private slots:
         const QList<TSchedaPagatore> cards = Records::readPayers(PayerFilePath(m_dir->path()));
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().Cliente, QStringLiteral("Rossi Mario"));
-        card->hide();
+
+        // Found again: a new card, Ctrl+F, the name, Cerca and the line with Enter.
+        UserActions::key(Qt::Key_N, Qt::ControlModifier);
+        auto *name = card->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
+        QCOMPARE(name->text(), QString());
+        searchAndLoadByKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_F), [] {
+            QVERIFY(UserActions::tabTo("txtCliente"));
+            UserActions::typeText(QStringLiteral("rossi"));
+        });
+        QCOMPARE(name->text(), QStringLiteral("Rossi Mario"));
+        QCOMPARE(card->findChild<QLineEdit *>(QStringLiteral("txtEstremi"))->text(), QStringLiteral("Via Roma 1"));
+        // Out with Ctrl+Q, back on the start menu.
+        UserActions::key(Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(m_program->forms().frmAvvio->isActiveWindow());
     }
 
     // The window's keys work while a field has the focus, also those a line
@@ -185,13 +268,13 @@ private slots:
         QWidget *card = m_program->forms().frmClienti;
         QTRY_VERIFY(card->isActiveWindow());
         auto *name = card->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(name->text(), QStringLiteral("Ultimo"));
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::key(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(name->text(), QStringLiteral("Primo"));
-        QVERIFY(tabTo("txtCliente"));
+        QVERIFY(UserActions::tabTo("txtCliente"));
         bool shown = false;
         closeWhenShown(QStringLiteral("frmExpClienti"), &shown);
         UserActions::key(Qt::Key_E, Qt::ControlModifier);
@@ -199,9 +282,14 @@ private slots:
         card->hide();
     }
 
-    // A receipt typed and saved with the keyboard alone reaches the archive.
+    // A receipt typed and saved with the keyboard alone reaches the
+    // archive: the payer imported from the payer archive (Ctrl+I, Enter on
+    // the line), the receipt then found again with Ctrl+F and Enter.
     void receiptByKeyboardAlone()
     {
+        TSchedaPagatore payer = payerNamed(QStringLiteral("Mario Rossi"));
+        payer.CausaleRigo1 = QStringLiteral("Lezioni di piano");
+        QVERIFY(Records::writePayers(PayerFilePath(m_dir->path()), {payer}));
         showMenu();
         UserActions::key(Qt::Key_R, Qt::AltModifier);
         QWidget *years = m_program->forms().frmMenuRicevute;
@@ -212,13 +300,16 @@ private slots:
         QWidget *editor = m_program->forms().frmRicevuta;
         QTRY_VERIFY(editor->isActiveWindow());
         UserActions::key(Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(tabTo("txtPagatore01"));
-        UserActions::typeText(QStringLiteral("Mario Rossi"));
-        QVERIFY(tabTo("txtCausale01"));
-        UserActions::typeText(QStringLiteral("Lezioni di piano"));
-        QVERIFY(tabTo("txtImporto"));
+        QVERIFY(UserActions::tabTo("txtPagatore01"));
+        searchAndLoadByKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_I));
+        const auto field = [editor](const char *name) {
+            return editor->findChild<QLineEdit *>(QLatin1String(name))->text();
+        };
+        QCOMPARE(field("txtPagatore01"), QStringLiteral("Mario Rossi"));
+        QCOMPARE(field("txtCausale01"), QStringLiteral("Lezioni di piano"));
+        QVERIFY(UserActions::tabTo("txtImporto"));
         UserActions::typeText(QStringLiteral("120,50"));
-        QVERIFY(tabTo("txtRicevente01"));
+        QVERIFY(UserActions::tabTo("txtRicevente01"));
         UserActions::typeText(QStringLiteral("Studio Bianchi"));
         UserActions::key(Qt::Key_S, Qt::ControlModifier);
         const QString archive = m_dir->filePath(QDate::currentDate().toString(QStringLiteral("yyyy")) + QStringLiteral(".ric"));
@@ -227,7 +318,71 @@ private slots:
         QCOMPARE(receipts.first().Pagatore01, QStringLiteral("Mario Rossi"));
         QCOMPARE(receipts.first().Importo, QStringLiteral("120"));
         QCOMPARE(receipts.first().Cents, QStringLiteral("50"));
+
+        UserActions::key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(field("txtPagatore01"), QString());
+        searchAndLoadByKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
+        QCOMPARE(field("txtPagatore01"), QStringLiteral("Mario Rossi"));
+        QCOMPARE(field("txtImporto"), QStringLiteral("120"));
+        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
         editor->hide();
+    }
+
+    // The income summary asked for and read with the keyboard alone: the
+    // dates picked from their lists by keys, Visualizza riepilogo pressed
+    // with Enter, the lines scrolled sideways, Escape back to the criteria
+    // and out to the start menu.
+    void summaryByKeyboardAlone()
+    {
+        const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
+        QVERIFY(Records::writeArchive(
+            m_dir->filePath(year + QStringLiteral(".ric")),
+            {Records::receipt(QStringLiteral("1"), QStringLiteral("10/01/") + year, QStringLiteral("Rossi Mario"),
+                              QStringLiteral("Affitto"), QStringLiteral("100,00")),
+             Records::receipt(QStringLiteral("2"), QStringLiteral("20/02/") + year, QStringLiteral("Verdi Anna"),
+                              QStringLiteral("Lezioni"), QStringLiteral("20,50"))}));
+        showMenu();
+        UserActions::key(Qt::Key_I, Qt::AltModifier);
+        QWidget *query = m_program->forms().frmMenuRiepCosti;
+        QTRY_VERIFY(query->isActiveWindow());
+        // From the first day of January to the last of December.
+        const std::pair<const char *, Qt::Key> picks[] = {{"txtGiornoInizio", Qt::Key_Home},
+                                                          {"txtMeseInizio", Qt::Key_Home},
+                                                          {"txtGiornoFine", Qt::Key_End},
+                                                          {"txtMeseFine", Qt::Key_End}};
+        for (const auto &[name, end] : picks) {
+            QVERIFY(UserActions::tabTo(name));
+            auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            UserActions::key(Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(list->view()->isVisible());
+            QTest::keyClick(list->view(), end);
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            QTRY_VERIFY(!list->view()->isVisible());
+            QTRY_VERIFY(query->isActiveWindow());
+        }
+        QVERIFY(UserActions::tabTo("btnVisualizza"));
+        QStringList shown;
+        QString total;
+        UserActions::onNextModal([&](QWidget *summary) {
+            QTRY_VERIFY(summary->isActiveWindow());
+            auto *list = summary->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                shown.append(list->model()->index(row, 0).data().toString());
+            total = summary->findChild<QLabel *>(QStringLiteral("lblTotCosti"))->text();
+            QVERIFY(UserActions::tabTo("lstRecords"));
+            UserActions::key(Qt::Key_End, Qt::ShiftModifier);
+            QVERIFY(list->horizontalScrollBar()->value() > 0 || list->horizontalScrollBar()->maximum() == 0);
+            UserActions::key(Qt::Key_Escape);
+            QTRY_VERIFY(!summary->isVisible());
+        });
+        UserActions::key(Qt::Key_Return);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.at(0).contains(QStringLiteral("Rossi Mario")));
+        QCOMPARE(total, QStringLiteral("120,50"));
+        QTRY_VERIFY(query->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnVisualizza"));
+        UserActions::key(Qt::Key_Escape);
+        QTRY_VERIFY(m_program->forms().frmAvvio->isActiveWindow());
     }
 
     void everyControlHasAName()
@@ -248,6 +403,9 @@ private slots:
                                       + QLatin1String(w->metaObject()->className());
                 if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
                     unnamed.append(where);
+                // A picture that only widens another button for the mouse is a picture.
+                if (face && face->role() == QAccessible::Graphic)
+                    continue;
                 if (qobject_cast<PictureButton *>(w)
                     && (!face || face->role() != QAccessible::Button || !face->actionInterface()
                         || !face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())))
@@ -259,6 +417,144 @@ private slots:
             qWarning("no name: %s", qPrintable(control));
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 controls without a name").arg(unnamed.size())));
         QVERIFY2(notButtons.isEmpty(), qPrintable(QStringLiteral("\n") + notButtons.join(QLatin1Char('\n'))));
+    }
+
+    // Read as a screen reader reads it, every window's tree of controls
+    // names each control in words of its own: no control without a name,
+    // no two alike in one window.
+    void everyWindowNamesItsControlsApart()
+    {
+        m_program->forms();
+        QStringList faults;
+        int windows = 0;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->objectName().startsWith(QLatin1String("frm")))
+                continue;
+            ++windows;
+            QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(root);
+            // A window is a frame or a dialog, never a filler.
+            if (root->role() != QAccessible::Window && root->role() != QAccessible::Dialog)
+                faults.append(window->objectName() + QStringLiteral(" has role %1").arg(int(root->role())));
+            QHash<QString, QStringList> byName;
+            QStringList spoken;
+            collectControls(root, window, &byName, &spoken);
+            // Keys are spelled in words ("Ctrl+Home"), not drawn as arrows.
+            for (const QString &text : std::as_const(spoken)) {
+                for (const QChar c : text) {
+                    if (c.unicode() >= 0x2190 && c.unicode() <= 0x21FF)
+                        faults.append(window->objectName() + QStringLiteral(": a sign in \"") + text + QLatin1Char('"'));
+                }
+            }
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+                if (it.key().trimmed().isEmpty())
+                    faults.append(window->objectName() + QStringLiteral(": no name: ") + it.value().join(QLatin1Char(',')));
+                else if (it.value().size() > 1)
+                    faults.append(window->objectName() + QStringLiteral(": \"") + it.key() + QStringLiteral("\" for ")
+                                  + it.value().join(QLatin1Char(',')));
+            }
+        }
+        QCOMPARE(windows, 25);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
+    }
+
+    // A field's value read back through the text interface, as a screen
+    // reader reads it: the whole text, and one attribute run from its first
+    // character to its last, whatever offset is asked.
+    void fieldValuesReadWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("year") << "frmMenuRicevute" << "txtAnnoPreventivi" << "2026";
+        QTest::newRow("summary year") << "frmMenuRiepCosti" << "txtAnno" << "2025";
+        QTest::newRow("one character") << "frmClienti" << "txtSesso" << "M";
+        QTest::newRow("postcode") << "frmClienti" << "txtCapRes" << "00184";
+        QTest::newRow("fiscal code") << "frmClienti" << "txtCodFisc" << "RSSMRA80A01F205X";
+        QTest::newRow("empty") << "frmClienti" << "txtNote" << "";
+    }
+    void fieldValuesReadWhole()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        m_program->forms();
+        QWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == window)
+                shown = w;
+        }
+        QVERIFY(shown);
+        shown->show();
+        shown->activateWindow();
+        QTRY_VERIFY(shown->isActiveWindow());
+        QVERIFY(UserActions::tabTo(qPrintable(field)));
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        edit->selectAll();
+        UserActions::key(Qt::Key_Backspace);
+        UserActions::typeText(value);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(face);
+        QAccessibleTextInterface *text = face->textInterface();
+        QVERIFY(text);
+        QCOMPARE(face->text(QAccessible::Value), value);
+        QCOMPARE(text->characterCount(), int(value.size()));
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        for (int offset = 0; offset <= value.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, int(value.size()));
+        }
+        shown->hide();
+    }
+
+    // A password reaches the accessibility bus as echo characters: a screen
+    // reader can say that a character was typed, never which. Without a
+    // reader on the bus the field sends no events, so each key's event is
+    // handed, as the field hands it when one listens, to what the program
+    // put between the fields and the bus.
+    void passwordIsNeverSpelled()
+    {
+        QStringList &sent = insertedText();
+        sent.clear();
+        const QAccessible::UpdateHandler program = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(program);
+        QVERIFY(program);
+        QWidget *login = m_program->forms().frmPassword;
+        login->show();
+        login->activateWindow();
+        QTRY_VERIFY(login->isActiveWindow());
+        QVERIFY(UserActions::tabTo("txtPassword"));
+        auto *field = login->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        const QString typed = QStringLiteral("segreto");
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            UserActions::typeText(typed.mid(i, 1));
+            QAccessibleTextInsertEvent inserted(field, int(i), typed.mid(i, 1));
+            program(&inserted);
+        }
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(sent.size(), int(typed.size()));
+        for (const QString &told : std::as_const(sent)) {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(!typed.contains(told), qPrintable(told));
+        }
+        // Read back, the field holds echo characters too, and says it is a password.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(face->text(QAccessible::Value).size(), typed.size());
+        QVERIFY(!face->text(QAccessible::Value).contains(QLatin1Char('s')));
+        QVERIFY(!face->textInterface()->text(0, 7).contains(QLatin1Char('s')));
+        QVERIFY(face->state().passwordEdit);
+        // An ordinary field's text passes as typed.
+        sent.clear();
+        QAccessibleTextInsertEvent plain(
+            m_program->forms().frmMenuRicevute->findChild<QLineEdit *>(QStringLiteral("txtAnnoPreventivi")), 0,
+            QStringLiteral("2"));
+        program(&plain);
+        QCOMPARE(sent, QStringList{QStringLiteral("2")});
+        login->hide();
     }
 
     // The start menu's help and about pictures, pressed through their

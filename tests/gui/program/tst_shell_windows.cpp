@@ -325,7 +325,7 @@ private slots:
             QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(),
                      QStringLiteral("Uno sguardo a Quorvane."));
             const QString text = modal->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
-            QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 35);
+            QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 36);
             QVERIFY(text.contains(QStringLiteral("quadrifogliato")));
             click(modal->findChild<QWidget *>(QStringLiteral("lnkWeb")));
         });
@@ -356,7 +356,7 @@ private slots:
     void helpTextBreaksParagraphsWithCrLfTwice()
     {
         const QStringList paragraphs = TfrmAvvio::OverviewHelpText().split(QStringLiteral("\r\n\r\n"));
-        QCOMPARE(paragraphs.size(), 35);
+        QCOMPARE(paragraphs.size(), 36);
         for (const QString &p : paragraphs)
             QVERIFY(!p.trimmed().isEmpty() && !p.contains(QLatin1Char('\n')));
     }

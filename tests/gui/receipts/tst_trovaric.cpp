@@ -106,16 +106,27 @@ private slots:
         m_log.reset();
     }
 
+    // A double click on a line, or a key on the line reached with Tab and
+    // Down, loads its receipt.
     void doubleClickLoadsTheReceiptOfItsLine_data()
     {
         QTest::addColumn<int>("row");
-        QTest::newRow("first of two equal lines") << 0;
-        QTest::newRow("second of two equal lines") << 1;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("first of two equal lines") << 0 << 0 << 0;
+        QTest::newRow("second of two equal lines") << 1 << 0 << 0;
+        int row = 0;
+        for (const auto &[name, key] : UserActions::openLineKeys()) {
+            QTest::newRow(name) << row << int(key.key()) << int(key.keyboardModifiers());
+            row = 1 - row;
+        }
     }
 
     void doubleClickLoadsTheReceiptOfItsLine()
     {
         QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         search([&](QWidget *search) {
             QVERIFY(find(search, "panAvvio")->isVisible());
             QVERIFY(!find(search, "panContainer")->isVisible());
@@ -128,7 +139,19 @@ private slots:
             QCOMPARE(find<QLabel>(search, "lblTrovate")->text(),
                      QStringLiteral("Il presente riepilogo contiene 2 schede."));
             QCOMPARE(search->focusWidget(), find(search, "txtTrova"));
-            doubleClick(find<QListView>(search, "lstRecords"), row);
+            auto *list = find<QListView>(search, "lstRecords");
+            if (key == 0) {
+                doubleClick(list, row);
+                return;
+            }
+            UserActions::key(Qt::Key_Tab);
+            UserActions::key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(list->currentIndex().row(), 0);
+            for (int i = 0; i < row; ++i)
+                UserActions::key(Qt::Key_Down);
+            UserActions::key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTRY_VERIFY(!search->isVisible());
         });
         QCOMPARE(label("lblPosizione"), QString::number(row + 2));
         QCOMPARE(text("txtRicevente01"), QStringLiteral("Ditta 7"));
@@ -148,7 +171,9 @@ private slots:
     void blankCriteriaListEveryReceiptAndPrint()
     {
         const QString printed = m_dir->filePath(QStringLiteral("ricevute.pdf"));
-        const PrintDialogAnswer toFile([printed](QPrinter &printer) {
+        QString job;
+        const PrintDialogAnswer toFile([printed, &job](QPrinter &printer) {
+            job = printer.docName();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printed);
             return true;
@@ -169,6 +194,7 @@ private slots:
         });
         QVERIFY(m_log->messages.isEmpty());
         QCOMPARE(label("lblPosizione"), QString());
+        QCOMPARE(job, QStringLiteral("Riepilogo ricevute di pagamento"));
         if (!PdfWords::haveTool("pdftotext"))
             QSKIP("pdftotext (poppler-utils) is not installed");
         const QString words = PdfWords::run(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});

@@ -234,7 +234,9 @@ private slots:
         ask({"2026", "01", "Marzo", "31", "Marzo"});
         UserActions::type(m_query, "txtEsecutore", QStringLiteral("ROSSI"));
         const QString printed = m_dir->filePath(QStringLiteral("riepilogo.pdf"));
-        const PrintDialogAnswer toFile([printed](QPrinter &printer) {
+        QString job;
+        const PrintDialogAnswer toFile([printed, &job](QPrinter &printer) {
+            job = printer.docName();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printed);
             return true;
@@ -258,6 +260,8 @@ private slots:
         });
         QCOMPARE(m_log->texts(), QStringList{QStringLiteral("Si vuole stampare il presente riepilogo?")});
         QVERIFY(QFile::exists(archive()));
+        // The job is named after the list, not after the layout every list shares.
+        QCOMPARE(job, QStringLiteral("Riepilogo incassi"));
 
         if (!PdfWords::haveTool("pdftotext"))
             QSKIP("pdftotext (poppler-utils) is not installed");

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the program tells assistive technology beyond Qt's defaults,
+// installed once for the whole program:
+// - the program's own top-level windows are frames (a plain QWidget would
+//   be a "filler" with nothing to say what it is);
+// - a line edit reports its text as one run of attributes from its first
+//   character to its last, so a screen reader that reads a field run by
+//   run reads all of it;
+// - what is typed in a password field reaches the bus as the echo
+//   characters, never as the letters.
+namespace Accessibility {
+
+void install();
+
+} // namespace Accessibility
