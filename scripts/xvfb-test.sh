@@ -25,7 +25,13 @@ display=:$(head -n 1 "$named")
 DISPLAY=$display xdpyinfo >/dev/null
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# The window manager is there once it names itself on the root window; a
+# busy machine may take a while to start it.
+for _ in $(seq 150); do
+    DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.2
+done
+DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
 
 cmake -S . -B build -DQUORVANE_TEST_PLATFORM=xcb >/dev/null
 # One at a time: the tests share the one pointer of the display.

@@ -35,6 +35,19 @@ struct GridColumn
     QString Record::*province = nullptr;
 };
 
+// The text a column shows for a record: the record number where the column
+// has no field; else the field, and for a town a blank and the province,
+// also when that is empty (the export trims it away).
+template <typename Record>
+QString CellText(qint64 number, const Record &record, const GridColumn<Record> &column)
+{
+    if (!column.field)
+        return QString::number(number);
+    if (!column.province)
+        return record.*column.field;
+    return record.*column.field + QLatin1Char(' ') + record.*column.province;
+}
+
 // The sheet's header: the exported columns' titles and widths.
 template <typename Record>
 QList<SpreadsheetColumn> SheetHeader(const QList<GridColumn<Record>> &columns)

@@ -32,6 +32,27 @@ public:
         QString header;
         bool editable;
     };
+    // The columns of an export's grid.
+    template <typename Record>
+    static QList<Column> columnsOf(const QList<GridExport::GridColumn<Record>> &columns)
+    {
+        QList<Column> all;
+        for (const GridExport::GridColumn<Record> &column : columns)
+            all.append({column.name, column.header, column.editable});
+        return all;
+    }
+    // A stored record as a row of an export's grid.
+    template <typename Record>
+    static QStringList rowFrom(qint64 number, const QByteArray &record,
+                               const QList<GridExport::GridColumn<Record>> &columns)
+    {
+        const Record decoded = Record::decode(record);
+        QStringList row;
+        row.reserve(columns.size());
+        for (const GridExport::GridColumn<Record> &column : columns)
+            row.append(GridExport::CellText(number, decoded, column));
+        return row;
+    }
 
     const QString &path() const { return m_path; }
     qsizetype recordSize() const { return m_recordSize; }

@@ -1,3 +1,4 @@
+#include "core/base/Clock.h"
 #include "gui/program/Quorvane.h"
 
 #include "support/DesktopLog.h"
@@ -19,9 +20,24 @@
 #include <QtTest>
 
 #include <map>
-#include <memory>
 
 namespace {
+
+// Every window of the program, made at a fixed moment so that two copies
+// draw the same dates.
+struct ProgramWindows
+{
+    ProgramWindows() { program.forms(); }
+    ~ProgramWindows() { Clock::setSource({}); }
+
+    const bool clockFixed = [] {
+        Clock::setSource([] { return QDateTime(QDate(2026, 3, 14), QTime(10, 30)); });
+        return true;
+    }();
+    QTemporaryDir dir;
+    DesktopLog log;
+    Quorvane program{ProgramFolder(dir.path())};
+};
 
 // The program's windows, by name, as they draw themselves.
 std::map<QString, QImage> windowPictures()
@@ -40,10 +56,7 @@ int saveWindowPictures(const QStringList &args)
 {
     if (args.value(0) != QLatin1String("pictures") || args.size() != 2)
         return 2;
-    QTemporaryDir dir;
-    DesktopLog log;
-    Quorvane program{ProgramFolder(dir.path())};
-    program.forms();
+    const ProgramWindows program;
     for (const auto &[name, picture] : windowPictures()) {
         if (!picture.save(QDir(args.at(1)).filePath(name + QStringLiteral(".png"))))
             return 1;
@@ -113,10 +126,7 @@ class TestWindowTexts : public QObject
 private slots:
     void everyTextFitsItsControl()
     {
-        QTemporaryDir dir;
-        DesktopLog log;
-        Quorvane program{ProgramFolder(dir.path())};
-        program.forms();
+        const ProgramWindows program;
         QStringList faults;
         int windows = 0;
         for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -145,10 +155,7 @@ private slots:
     // desktop's default and fixed-pitch fonts are.
     void everyControlShowsAProgramFamily()
     {
-        QTemporaryDir dir;
-        DesktopLog log;
-        Quorvane program{ProgramFolder(dir.path())};
-        program.forms();
+        const ProgramWindows program;
         const QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
                                       QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono")};
         QStringList others;
@@ -171,10 +178,7 @@ private slots:
     // is the same to the pixel as here, whatever else this machine has.
     void lookTheSameWithOnlyTheProgramsFonts()
     {
-        QTemporaryDir dir;
-        DesktopLog log;
-        Quorvane program{ProgramFolder(dir.path())};
-        program.forms();
+        const ProgramWindows program;
         const std::map<QString, QImage> here = windowPictures();
         QCOMPARE(here.size(), std::size_t(25));
 
