@@ -173,6 +173,19 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            // Coming in by keys, the current line is selected too, so the
+            // user sees which line Enter opens.
+            QMetaObject::invokeMethod(
+                m_list,
+                [list = m_list] {
+                    const QModelIndex current = list->currentIndex();
+                    if (list->hasFocus() && current.isValid() && !list->selectionModel()->isSelected(current))
+                        list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -135,6 +135,8 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
             setTabOrder(previous, next);
         previous = next;
     }
+    // The menu opens on its first entry, not on the corner picture.
+    m_panel->findChild<QWidget *>(QStringLiteral("btnPagatori"))->setFocus();
 }
 
 

@@ -223,6 +223,7 @@ private slots:
     void startMenuTabReadsInOrder()
     {
         showWindow(QStringLiteral("frmAvvio"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnPagatori"));
         QVERIFY(UserActions::tabTo("imgInfo"));
         QStringList path;
         for (int i = 0; i < 8; ++i) {

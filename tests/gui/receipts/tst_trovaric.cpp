@@ -148,6 +148,8 @@ private slots:
             UserActions::key(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), list);
             QCOMPARE(list->currentIndex().row(), 0);
+            // The line Enter would open shows as chosen.
+            QTRY_VERIFY(list->selectionModel()->isSelected(list->currentIndex()));
             for (int i = 0; i < row; ++i)
                 UserActions::key(Qt::Key_Down);
             UserActions::key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
