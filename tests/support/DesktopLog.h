@@ -36,6 +36,10 @@ public:
             return files.isEmpty() ? QString() : files.takeFirst();
         });
         TMisc::setOpener([this](const QString &target) { opened.append(target); });
+        TMisc::setLauncher([this](const QString &program, const QStringList &arguments) {
+            launched.append(QStringList{program} + arguments);
+            return programsInstalled;
+        });
     }
     ~DesktopLog()
     {
@@ -43,6 +47,7 @@ public:
         Messages::setChoiceHook({});
         Messages::setFileHook({});
         TMisc::setOpener({});
+        TMisc::setLauncher({});
     }
     DesktopLog(const DesktopLog &) = delete;
     DesktopLog &operator=(const DesktopLog &) = delete;
@@ -63,6 +68,9 @@ public:
     QList<QStringList> choices;
     QList<int> picks;
     QStringList opened;
+    // Each desktop program started: its name, then its arguments.
+    QList<QStringList> launched;
+    bool programsInstalled = true;
     // Taken in order by the file choosers; once they run out, each is cancelled.
     QStringList files;
     QStringList chooserTitles;

@@ -1,6 +1,8 @@
 #include "gui/kit/OpenURL.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -8,6 +10,12 @@ std::function<void(const QString &)> &opener()
 {
     static std::function<void(const QString &)> o;
     return o;
+}
+
+std::function<bool(const QString &, const QStringList &)> &launcher()
+{
+    static std::function<bool(const QString &, const QStringList &)> l;
+    return l;
 }
 
 // Callers enclose paths and mail links in double quotes, as a shell would want.
@@ -45,4 +53,17 @@ void TMisc::Open(const QString &sCommand)
 void TMisc::setOpener(std::function<void(const QString &)> o)
 {
     opener() = std::move(o);
+}
+
+bool TMisc::Launch(const QString &program, const QStringList &arguments)
+{
+    if (launcher())
+        return launcher()(program, arguments);
+    const QString found = QStandardPaths::findExecutable(program);
+    return !found.isEmpty() && QProcess::startDetached(found, arguments);
+}
+
+void TMisc::setLauncher(std::function<bool(const QString &, const QStringList &)> l)
+{
+    launcher() = std::move(l);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,4 +15,12 @@ public:
 
     // Tests see the address instead of the desktop opening it; empty restores.
     static void setOpener(std::function<void(const QString &)> opener);
+
+    // Starts a desktop program found on the PATH with its arguments handed
+    // over as a list, never through a shell, and does not wait for it.
+    // False when it is not installed or does not start.
+    static bool Launch(const QString &program, const QStringList &arguments);
+    // Tests see the program and its arguments instead; it says whether it
+    // "started". Empty restores.
+    static void setLauncher(std::function<bool(const QString &, const QStringList &)> launcher);
 };

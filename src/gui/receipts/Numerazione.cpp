@@ -8,6 +8,7 @@
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Messages.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     Formats::Install();
     setObjectName(QStringLiteral("frmNumerazione"));
     setWindowTitle(QStringLiteral("Impostazione inizio numerazione"));
-    FormKit::makeFixedDialog(this, 420, 306);
+    FormKit::makeFixedDialog(this, 420, 340);
     FormKit::centreOnOwner(this, parent);
     FormKit::setGradient(this, QColor(70, 130, 180), Qt::white);
 
@@ -51,6 +52,11 @@ TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     FormKit::addFocusFrame(m_txtInizio, QStringLiteral("effInizio"));
     FormKit::installDigitFilter(m_txtInizio);
 
+    m_chkBollo = new QCheckBox(QStringLiteral("Ricorda la marca da bollo sulle ricevute oltre 77,47 euro"), this);
+    m_chkBollo->setObjectName(QStringLiteral("chkBollo"));
+    m_chkBollo->setGeometry(16, 246, 388, 26);
+    m_chkBollo->setToolTip(QStringLiteral("Da togliere per chi emette ricevute con IVA, su cui la marca non è dovuta."));
+
     m_lblMemory = new QLabel(this);
     m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
     m_lblMemory->hide();
@@ -58,11 +64,11 @@ TfrmNumerazione::TfrmNumerazione(const AppContext &context, QWidget *parent)
     auto *btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     FormKit::plainButton(btnAnnulla);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    btnAnnulla->setGeometry(16, 256, 180, 34);
+    btnAnnulla->setGeometry(16, 290, 180, 34);
     auto *btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), this);
     FormKit::plainButton(btnApplica);
     btnApplica->setObjectName(QStringLiteral("btnApplica"));
-    btnApplica->setGeometry(224, 256, 180, 34);
+    btnApplica->setGeometry(224, 290, 180, 34);
     FormKit::installEnterRing({m_txtInizio, btnApplica});
 
     connect(m_txtInizio, &QLineEdit::editingFinished, this, &TfrmNumerazione::txtInizioExit);
@@ -79,6 +85,8 @@ void TfrmNumerazione::showEvent(QShowEvent *event)
     }
     if (TextRules::Trim(m_txtInizio->text()).isEmpty())
         m_txtInizio->setText(QStringLiteral("1"));
+    m_chkBollo->setChecked(ReceiptRules::StampDutyReminderOn(
+        Profile(m_context.folder.settingsFile()).Read(ReceiptRules::kStampDutySection, ReceiptRules::kStampDutyKey)));
     m_txtInizio->setFocus(Qt::OtherFocusReason);
 }
 
@@ -99,6 +107,13 @@ void TfrmNumerazione::btnApplicaClick()
             Messages::Error(this, error);
             return;
         }
+    }
+    QString error;
+    if (!Profile(m_context.folder.settingsFile())
+             .Write(ReceiptRules::kStampDutySection, ReceiptRules::kStampDutyKey,
+                    m_chkBollo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), &error)) {
+        Messages::Error(this, error);
+        return;
     }
     accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 
 // Sets the number from which New starts numbering receipts.
@@ -27,5 +28,7 @@ private:
 
     AppContext m_context;
     QLabel *m_lblMemory;
+    // The stamp-duty reminder, on unless turned off in the settings.
+    QCheckBox *m_chkBollo = nullptr;
     QLineEdit *m_txtInizio;
 };

@@ -10,6 +10,11 @@ inline const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nes
 inline const QString kSavedChanges =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 inline const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+inline const QString kPdfNeedsSaved = QStringLiteral(
+    "La ricevuta non è ancora stata salvata in archivio.\r\n\r\nSalvarla adesso per crearne il PDF?");
+inline const QString kNoMailProgram = QStringLiteral(
+    "Per inviare la ricevuta serve il programma xdg-email (pacchetto xdg-utils), che non è installato.\r\n\r\n"
+    "Il PDF della ricevuta è stato creato in \"%1\": si può allegare a mano a un messaggio.");
 inline const QString kReceiverNotSaved = QStringLiteral(
     "\r\n\r\nLe righe del ricevente non sono state salvate: al prossimo avvio mostreranno i valori precedenti.");
 inline const QString kChangedElsewhere = QStringLiteral(

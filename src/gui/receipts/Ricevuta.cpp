@@ -5,12 +5,16 @@
 #include "core/base/Formats.h"
 #include "core/base/Profile.h"
 #include "core/base/TextRules.h"
+#include "core/payers/PayerAddress.h"
+#include "core/receipts/ReceiptPdf.h"
+#include "core/receipts/ReceiptPrint.h"
 #include "core/receipts/ReceiptRules.h"
 #include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
 #include "gui/kit/Messages.h"
+#include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
 #include "gui/payers/TrovaClienti.h"
 #include "gui/receipts/AnteprimaRic.h"
@@ -22,6 +26,7 @@
 #include "gui/receipts/TrovaRic.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -104,6 +109,7 @@ TfrmRicevuta::TfrmRicevuta(const AppContext &context)
     auto *sheet = FormKit::addBox(m_panel, "shpFoglio", QRect(108, 98, 778, 473), Qt::white);
     m_hoverBackground = {this, m_panel, shadow, sheet};
     buildSheet(sheet);
+    buildSending();
     buildToolbar();
 
     m_lblFile = new QLabel(this);
@@ -255,6 +261,80 @@ void TfrmRicevuta::buildToolbar()
     FormKit::installHoverTexts(m_panInfo, m_panel, m_hovers);
 }
 
+void TfrmRicevuta::buildSending()
+{
+    const QList<FormKit::ToolButton> buttons = {
+        {"cmdPdf", "Crea PDF", 90, "Ctrl+Shift+E", "Crea il PDF della ricevuta corrente, come viene stampata, e lo apre.",
+         [this] { cmdPdfClick(); }},
+        {"cmdEmail", "Invia per e-mail", 168, "Ctrl+Shift+M",
+         "Crea il PDF della ricevuta corrente e lo allega a un nuovo messaggio di posta elettronica.",
+         [this] { cmdEmailClick(); }},
+    };
+    // Under the sheet, apart from the archive's buttons: what leaves the program.
+    auto *box = FormKit::addBox(m_panel, "shpInvio", QRect(108, 586, 8 + 90 + 6 + 168 + 8, 56), Qt::white);
+    // Their hover texts go with the toolbar's.
+    m_hoverBackground.append(box);
+    m_hovers += FormKit::buildToolbar(box, buttons);
+}
+
+std::optional<QString> TfrmRicevuta::makePdf()
+{
+    if (position() == 0) {
+        if (!Messages::Ask(this, ReceiptTexts::kPdfNeedsSaved))
+            return std::nullopt;
+        cmdSalvaClick();
+        if (position() == 0)
+            return std::nullopt;
+    }
+    const ReceiptPdf::Made made = ReceiptPdf::Write(m_context.folder, fields(),
+                                                    LoadLogo(m_context.folder.file(QStringLiteral("Logo.bmp"))));
+    if (!made.ok) {
+        Messages::Error(this, made.error);
+        return std::nullopt;
+    }
+    return made.path;
+}
+
+void TfrmRicevuta::cmdPdfClick()
+{
+    if (const auto pdf = makePdf())
+        TMisc::Open(*pdf);
+}
+
+void TfrmRicevuta::cmdEmailClick()
+{
+    const auto pdf = makePdf();
+    if (!pdf)
+        return;
+    const TSchedaRicevuta receipt = fields();
+    QStringList arguments = {QStringLiteral("--attach"), *pdf, QStringLiteral("--subject"),
+                             QStringLiteral("Ricevuta n. %1 del %2")
+                                 .arg(TextRules::Trim(receipt.NumRic), TextRules::Trim(receipt.Data))};
+    // Only an address the payer file gives without doubt: else the user writes it.
+    const QString address = PayerEmailFor(PayerFilePath(m_context.folder.path()), receipt.Pagatore01);
+    if (!address.isEmpty())
+        arguments.append(address);
+    if (!TMisc::Launch(QStringLiteral("xdg-email"), arguments))
+        Messages::Warning(this, ReceiptTexts::kNoMailProgram.arg(QDir::toNativeSeparators(*pdf)));
+}
+
+bool TfrmRicevuta::stampDutyDue(const TSchedaRicevuta &receipt) const
+{
+    return ReceiptRules::StampDutyDue(receipt)
+           && ReceiptRules::StampDutyReminderOn(Profile(m_context.folder.settingsFile())
+                                                    .Read(ReceiptRules::kStampDutySection, ReceiptRules::kStampDutyKey));
+}
+
+void TfrmRicevuta::showStampDuty()
+{
+    TSchedaRicevuta receipt = fields();
+    ReceiptRules::NormalizeAmount(receipt);
+    if (stampDutyDue(receipt))
+        m_panInfo->setText(ReceiptRules::kStampDutyReminder);
+    else if (m_panInfo->text() == ReceiptRules::kStampDutyReminder)
+        m_panInfo->clear();
+}
+
 void TfrmRicevuta::setArchive(const QString &path, const QString &caption)
 {
     m_lblFile->setText(path);
@@ -276,6 +356,7 @@ void TfrmRicevuta::loadFields(const TSchedaRicevuta &record, const QString &posi
     m_fields.write(record, TextRules::Trim);
     m_lblPosizione->setText(position);
     m_shown = record;
+    showStampDuty();
 }
 
 void TfrmRicevuta::focusField(QString TSchedaRicevuta::*member)
@@ -366,14 +447,17 @@ void TfrmRicevuta::cmdSalvaClick()
                                                   m_shown, ReceiptTexts::kChangedElsewhere);
     switch (saved.outcome) {
     case Navigation::Overwritten:
+    case Navigation::Appended: {
+        const bool appended = saved.outcome == Navigation::Appended;
+        if (appended)
+            m_lblPosizione->setText(QString::number(saved.number));
         m_shown = R::decode(record.encode());
-        Messages::Information(this, ReceiptTexts::kSavedChanges);
+        const QString done = appended ? ReceiptTexts::kAppended : ReceiptTexts::kSavedChanges;
+        Messages::Information(this, stampDutyDue(record)
+                                        ? done + QStringLiteral("\r\n\r\n") + ReceiptRules::kStampDutyReminder
+                                        : done);
         break;
-    case Navigation::Appended:
-        m_lblPosizione->setText(QString::number(saved.number));
-        m_shown = R::decode(record.encode());
-        Messages::Information(this, ReceiptTexts::kAppended);
-        break;
+    }
     case Navigation::Load:
         loadFields(saved.record, QString::number(saved.number));
         break;
@@ -469,12 +553,14 @@ void TfrmRicevuta::impPagatoreClick()
 void TfrmRicevuta::txtImportoKeyUp()
 {
     m_fields.setText(&R::ImpLettere, ReceiptRules::WordsOfEuros(m_fields.text(&R::Importo)));
+    showStampDuty();
 }
 
 void TfrmRicevuta::txtCentsKeyUp()
 {
     const QString cents = m_fields.text(&R::Cents);
     m_fields.setText(&R::CentLettere, TextRules::Trim(cents).isEmpty() ? QString() : cents);
+    showStampDuty();
 }
 
 void TfrmRicevuta::txtCentsExit()

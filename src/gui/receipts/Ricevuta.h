@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 
@@ -38,6 +40,10 @@ public:
     void cmdIndietroClick();
     void cmdAvantiClick();
     void cmdUltimoClick();
+    // The receipt shown as a PDF in the folder PDF, opened in the desktop's
+    // viewer; handed to the desktop's mail program, attached.
+    void cmdPdfClick();
+    void cmdEmailClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +52,13 @@ protected:
 private:
     void FormShow();
     void buildToolbar();
+    void buildSending();
+    // The PDF of the receipt shown, once it is saved; nothing when the user
+    // declines or it cannot be written (then the user was told why).
+    std::optional<QString> makePdf();
+    // Whether the receipt on screen calls for the stamp-duty reminder.
+    bool stampDutyDue(const TSchedaRicevuta &receipt) const;
+    void showStampDuty();
     void buildSheet(QWidget *sheet);
     QLabel *addPictureLabel(QWidget *parent, const QString &text, const QRect &place, int pointSize = 11);
     void clearReceipt();

@@ -32,9 +32,19 @@ QString TfrmRicevuta::HelpText()
                        "causale)."),
         QStringLiteral("Ogni ricevuta si può visualizzare in anteprima o stampare in duplice copia su un foglio "
                        "A4, e l'intero archivio si può esportare in un foglio elettronico."),
+        QStringLiteral("Crea PDF, sotto la ricevuta, scrive la ricevuta come viene stampata (le due copie e il "
+                       "logo su un foglio A4) nel file \"Ricevuta <numero> del <gg-mm-aaaa>.pdf\" della cartella PDF "
+                       "del programma e lo apre. Invia per e-mail crea lo stesso PDF e lo allega a un nuovo messaggio "
+                       "del programma di posta; se nell'Archivio Pagatori una sola scheda ha il nome del pagatore e un "
+                       "indirizzo e-mail, il messaggio è già indirizzato. Una ricevuta non ancora salvata va salvata "
+                       "prima."),
+        QStringLiteral("Quando il totale supera 77,47 euro, la riga di stato e la conferma del salvataggio "
+                       "ricordano che sulle ricevute esenti da IVA è dovuta una marca da bollo da 2,00 euro. Chi "
+                       "applica l'IVA può spegnere il promemoria nella finestra della numerazione (pulsante N)."),
         Keyboard::HelpParagraph(QStringLiteral(
             "Ctrl+N nuova ricevuta, Ctrl+D duplica, Ctrl+S salva, Ctrl+F trova, Ctrl+Shift+P anteprima, Ctrl+P "
-            "stampa, Ctrl+E esporta l'archivio, Ctrl+M numerazione, Ctrl+G logo, Ctrl+I importa il Pagatore, F1 "
+            "stampa, Ctrl+Shift+E crea il PDF, Ctrl+Shift+M invia per e-mail, Ctrl+E esporta l'archivio, "
+            "Ctrl+M numerazione, Ctrl+G logo, Ctrl+I importa il Pagatore, F1 "
             "guida, Ctrl+Q esci; Ctrl+Home e Ctrl+End prima e ultima ricevuta, PgUp e PgDown ricevuta "
             "precedente e successiva.")),
     };

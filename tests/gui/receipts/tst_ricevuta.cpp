@@ -1,6 +1,7 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/base/Clock.h"
 #include "core/base/Profile.h"
+#include "core/receipts/ReceiptRules.h"
 #include "gui/kit/Messages.h"
 #include "gui/program/Avvio.h"
 #include "gui/program/Quorvane.h"
@@ -242,7 +243,10 @@ private slots:
         click("cmdSalva");
         QCOMPARE(m_log->messages.size(), 1);
         QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Information);
-        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+        // 120,50 euro: past 77,47, the revenue stamp is recalled.
+        const QString stamp = QStringLiteral("\r\n\r\nPromemoria: per le ricevute esenti da IVA di importo superiore a "
+                                             "77,47 euro è dovuta una marca da bollo da 2,00 euro.");
+        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("La scheda corrente è stata inserita in archivio.") + stamp);
         QCOMPARE(label("lblPosizione"), QStringLiteral("1"));
         QCOMPARE(field("txtCents")->text(), QStringLiteral("50"));
         QCOMPARE(label("txtIntero"), QStringLiteral("120,50"));
@@ -267,9 +271,76 @@ private slots:
         type("txtCausale02", QStringLiteral("mese di gennaio"));
         m_log->messages.clear();
         click("cmdSalva");
-        QCOMPARE(m_log->messages.at(0).text, QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+        QCOMPARE(m_log->messages.at(0).text,
+                 QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.") + stamp);
         QCOMPARE(count(), 1);
         QCOMPARE(stored(1).Causale02, QStringLiteral("mese di gennaio"));
+    }
+
+    // Crea PDF asks to save a new receipt first, then writes the sheet as
+    // printed into the folder PDF and opens it; Invia per e-mail hands that
+    // PDF to the mail program, with the one payer card's address.
+    void pdfAndMailOfTheReceiptShown()
+    {
+        {
+            PayerFile payers(PayerFilePath(m_dir->path() + QLatin1Char('/')));
+            QVERIFY(payers.Open());
+            TSchedaPagatore card;
+            card.Cliente = QStringLiteral("Mario Rossi");
+            card.Email = QStringLiteral("mario.rossi@example.it");
+            QVERIFY(payers.Append(card));
+        }
+        openYear();
+        click("cmdNuovo");
+        type("txtPagatore01", QStringLiteral("Mario Rossi"));
+        type("txtCausale01", QStringLiteral("Lezioni di piano"));
+        type("txtData", QStringLiteral("05/03/2026"));
+        type("txtImporto", QStringLiteral("50"));
+        m_log->messages.clear();
+        m_log->answers = {false};
+        QTest::keyClick(m_editor, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_log->texts(), QStringList{ReceiptTexts::kPdfNeedsSaved});
+        QCOMPARE(count(), 0);
+        QVERIFY(m_log->opened.isEmpty());
+
+        m_log->messages.clear();
+        QTest::keyClick(m_editor, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(count(), 1);
+        const QString pdf = m_dir->filePath(QStringLiteral("PDF/Ricevuta 1 del 05-03-2026.pdf"));
+        QCOMPARE(m_log->opened, QStringList{pdf});
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+
+        UserActions::click(m_editor, "cmdEmail");
+        QCOMPARE(m_log->launched.size(), 1);
+        QCOMPARE(m_log->launched.at(0),
+                 (QStringList{"xdg-email", "--attach", pdf, "--subject", "Ricevuta n. 1 del 05/03/2026",
+                              "mario.rossi@example.it"}));
+        m_log->programsInstalled = false;
+        m_log->messages.clear();
+        QTest::keyClick(m_editor, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_log->texts(), QStringList{ReceiptTexts::kNoMailProgram.arg(pdf)});
+    }
+
+    // The reminder shows in the status line as the amount passes 77,47 euro,
+    // and goes away with the setting off.
+    void stampDutyReminderFollowsTheAmount()
+    {
+        openYear();
+        click("cmdNuovo");
+        // The pointer rests on the sheet, where no hover text shows.
+        QWidget *sheet = m_editor->findChild<QWidget *>(QStringLiteral("shpFoglio"));
+        UserActions::pointAt(sheet, {sheet->width() - 4, sheet->height() - 4});
+        type("txtImporto", QStringLiteral("77"));
+        type("txtCents", QStringLiteral("47"));
+        QCOMPARE(label("panInfo"), QString());
+        type("txtCents", QStringLiteral("48"));
+        QCOMPARE(label("panInfo"), ReceiptRules::kStampDutyReminder);
+        type("txtImporto", QStringLiteral("12"));
+        QCOMPARE(label("panInfo"), QString());
+        QVERIFY(Profile(m_dir->filePath(QStringLiteral("Quorvane.ini")))
+                    .Write(ReceiptRules::kStampDutySection, ReceiptRules::kStampDutyKey, QStringLiteral("0")));
+        type("txtImporto", QStringLiteral("500"));
+        QCOMPARE(label("panInfo"), QString());
     }
 
     // A receipt another copy saved after it was shown here is not
@@ -295,7 +366,8 @@ private slots:
         m_log->messages.clear();
         m_log->picks = {0};
         click("cmdSalva");
-        QCOMPARE(m_log->texts(), (QStringList{ReceiptTexts::kChangedElsewhere, ReceiptTexts::kSavedChanges}));
+        QCOMPARE(m_log->texts().value(0), ReceiptTexts::kChangedElsewhere);
+        QVERIFY(m_log->texts().value(1).startsWith(ReceiptTexts::kSavedChanges));
         QCOMPARE(stored(2).Causale02, QStringLiteral("mese di marzo"));
         QCOMPARE(count(), 2);
     }
