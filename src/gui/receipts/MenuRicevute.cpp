@@ -1,6 +1,7 @@
 #include "gui/receipts/MenuRicevute.h"
 
 #include "core/archive/ArchiveFiles.h"
+#include "core/archive/CardNavigation.h"
 #include "core/base/Clock.h"
 #include "core/base/Formats.h"
 #include "core/base/TextRules.h"
@@ -12,6 +13,7 @@
 #include "gui/kit/PictureButton.h"
 #include "gui/receipts/ReceiptTexts.h"
 #include "gui/receipts/Ricevuta.h"
+#include "gui/receipts/VerificaNumerazione.h"
 
 #include <QGroupBox>
 #include <QKeySequence>
@@ -76,6 +78,15 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     btnApri->setAccessibleName(QStringLiteral("Apri l'archivio dell'anno"));
     connect(btnApri, &QPushButton::clicked, this, &TfrmMenuRicevute::btnApriPreventiviClick);
 
+    auto *btnVerifica = new QPushButton(QStringLiteral("Verifica numerazione"), m_panel);
+    FormKit::plainButton(btnVerifica);
+    btnVerifica->setObjectName(QStringLiteral("btnVerifica"));
+    btnVerifica->setGeometry(500, 386, 380, 36);
+    btnVerifica->setAccessibleName(QStringLiteral("Verifica la numerazione delle ricevute dell'anno"));
+    btnVerifica->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    btnVerifica->setToolTip(QStringLiteral("Numeri mancanti o ripetuti nell'archivio dell'anno (Ctrl+K)."));
+    connect(btnVerifica, &QPushButton::clicked, this, &TfrmMenuRicevute::btnVerificaClick);
+
     auto *imgGuida = new PictureButton(QStringLiteral("imgGuida"),
                                        Artwork::workAreaButton(QStringLiteral("Guida"), 120, 36), m_panel);
     imgGuida->move(20, kPanelHeight - 56);
@@ -119,6 +130,30 @@ void TfrmMenuRicevute::btnApriPreventiviClick()
                                              QStringLiteral(" Quorvane - Archivio ricevute anno ") + year);
     m_lblMemory->setText(QStringLiteral("ricevute"));
     close();
+}
+
+void TfrmMenuRicevute::btnVerificaClick()
+{
+    if (m_txtAnno->text().size() != 4) {
+        Messages::Warning(this, ReceiptTexts::kYearNeedsFourDigits);
+        m_txtAnno->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString year = TextRules::Trim(m_txtAnno->text());
+    const QString archive = ReceiptArchivePath(m_context.folder.path(), year);
+    FormKit::openModal(std::make_unique<TfrmVerificaNumerazione>(m_context, archive, year, this),
+                       [this, archive](TfrmVerificaNumerazione &check) {
+                           // A line opens its receipt in the editor of that year.
+                           check.setHandOver([this, archive](qint64 record) {
+                               const auto loaded = CardNavigation::Load<TSchedaRicevuta>(archive, record);
+                               if (loaded.outcome != CardNavigation::Outcome::Load) {
+                                   Messages::Error(this, Messages::kArchiveFailure);
+                                   return;
+                               }
+                               btnApriPreventiviClick();
+                               m_context.forms->frmRicevuta->loadFields(loaded.record, QString::number(record));
+                           });
+                       });
 }
 
 void TfrmMenuRicevute::closeEvent(QCloseEvent *event)

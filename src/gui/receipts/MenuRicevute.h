@@ -23,6 +23,7 @@ protected:
 
 private:
     void btnApriPreventiviClick();
+    void btnVerificaClick();
 
     AppContext m_context;
     QWidget *m_panel;

@@ -10,6 +10,9 @@ inline const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nes
 inline const QString kSavedChanges =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 inline const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+inline const QString kNumberingRegular = QStringLiteral("Numerazione regolare");
+inline const QString kNumberingCut = QStringLiteral("... elenco interrotto dopo %1 righe");
+inline const QString kNumberingUnnumbered = QStringLiteral("Ricevute con un numero non numerico: %1");
 inline const QString kPdfNeedsSaved = QStringLiteral(
     "La ricevuta non è ancora stata salvata in archivio.\r\n\r\nSalvarla adesso per crearne il PDF?");
 inline const QString kNoMailProgram = QStringLiteral(

@@ -38,13 +38,17 @@ QString TfrmRicevuta::HelpText()
                        "del programma di posta; se nell'Archivio Pagatori una sola scheda ha il nome del pagatore e un "
                        "indirizzo e-mail, il messaggio è già indirizzato. Una ricevuta non ancora salvata va salvata "
                        "prima."),
+        QStringLiteral("Nella finestra della scelta dell'anno, Verifica numerazione elenca i numeri che mancano tra "
+                       "il primo e l'ultimo dell'archivio (\"N. 3: mancante\") e quelli usati da più ricevute "
+                       "(\"N. 4: ripetuto (2 ricevute)\"), oppure dice \"Numerazione regolare\"; un doppio clic o "
+                       "Invio su una riga apre la ricevuta."),
         QStringLiteral("Quando il totale supera 77,47 euro, la riga di stato e la conferma del salvataggio "
                        "ricordano che sulle ricevute esenti da IVA è dovuta una marca da bollo da 2,00 euro. Chi "
                        "applica l'IVA può spegnere il promemoria nella finestra della numerazione (pulsante N)."),
         Keyboard::HelpParagraph(QStringLiteral(
             "Ctrl+N nuova ricevuta, Ctrl+D duplica, Ctrl+S salva, Ctrl+F trova, Ctrl+Shift+P anteprima, Ctrl+P "
             "stampa, Ctrl+Shift+E crea il PDF, Ctrl+Shift+M invia per e-mail, Ctrl+E esporta l'archivio, "
-            "Ctrl+M numerazione, Ctrl+G logo, Ctrl+I importa il Pagatore, F1 "
+            "Ctrl+M numerazione, Ctrl+K verifica numerazione (scelta dell'anno), Ctrl+G logo, Ctrl+I importa il Pagatore, F1 "
             "guida, Ctrl+Q esci; Ctrl+Home e Ctrl+End prima e ultima ricevuta, PgUp e PgDown ricevuta "
             "precedente e successiva.")),
     };

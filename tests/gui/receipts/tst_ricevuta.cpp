@@ -343,6 +343,42 @@ private slots:
         QCOMPARE(label("panInfo"), QString());
     }
 
+    // The year window's numbering check lists the gap and the repeat; Enter
+    // on a line opens its receipt in the editor of that year.
+    void numberingCheckOpensTheReceiptOfALine()
+    {
+        {
+            ReceiptArchive archive(archivePath());
+            QVERIFY(archive.Open());
+            for (const char *number : {"1", "2", "4", "4"})
+                QVERIFY(archive.Append(receipt(QString::fromLatin1(number))));
+        }
+        TfrmMenuRicevute *years = m_program->forms().frmMenuRicevute;
+        QWidget *menu = m_program->forms().frmAvvio;
+        menu->show();
+        UserActions::click(menu, "btnRicevute");
+        QVERIFY(years->isVisible());
+        QStringList shown;
+        bool opened = false;
+        UserActions::onNextModal([&](QWidget *check) {
+            opened = true;
+            QCOMPARE(check->objectName(), QStringLiteral("frmVerificaNumerazione"));
+            auto *list = check->findChild<QListView *>(QStringLiteral("lstRecords"));
+            QTRY_COMPARE(QApplication::focusWidget(), list);
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                shown.append(list->model()->index(row, 0).data().toString());
+            UserActions::key(Qt::Key_Down);
+            UserActions::key(Qt::Key_Return);
+            QTRY_VERIFY(!check->isVisible());
+        });
+        UserActions::click(years, "btnVerifica");
+        QVERIFY(opened);
+        QCOMPARE(shown, (QStringList{"N. 3: mancante", "N. 4: ripetuto (2 ricevute)"}));
+        QVERIFY(m_editor->isVisible());
+        QCOMPARE(label("lblPosizione"), QStringLiteral("3"));
+        QCOMPARE(field("txtNumRic")->text(), QStringLiteral("4"));
+    }
+
     // A receipt another copy saved after it was shown here is not
     // overwritten unasked: Annulla keeps the other copy's, Sovrascrivi ours.
     void aReceiptChangedByAnotherCopyIsNotOverwrittenUnasked()
