@@ -51,11 +51,18 @@ Messages::FileHook &fileHook()
 
 namespace Messages {
 
-QString ChooseFile(QWidget *parent, const QString &title, const QString &filter)
+QString ChooseFile(QWidget *parent, const QString &title, const QString &filter, const QString &start)
 {
     if (fileHook())
         return fileHook()(title, filter);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
+}
+
+QString ChooseFolder(QWidget *parent, const QString &title, const QString &start)
+{
+    if (fileHook())
+        return fileHook()(title, QString());
+    return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
 void setFileHook(FileHook h)

@@ -59,7 +59,10 @@ void setChoiceHook(ChoiceHook hook);
 
 // A file-open dialog with a title and a filter; the chosen full path, or
 // empty when the user cancels.
-QString ChooseFile(QWidget *parent, const QString &title, const QString &filter);
+QString ChooseFile(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
+// A folder dialog starting at start; the chosen folder, or empty when the
+// user cancels. The file hook answers it too, with an empty filter.
+QString ChooseFolder(QWidget *parent, const QString &title, const QString &start);
 // While set, answers every file chooser with the path it returns.
 using FileHook = std::function<QString(const QString &title, const QString &filter)>;
 void setFileHook(FileHook hook);

@@ -140,7 +140,7 @@ void PictureButton::click()
         emit clicked();
 }
 
-void PictureButton::setKey(const QKeySequence &key)
+void bindWindowKey(QWidget *control, const QKeySequence &key, std::function<void()> press)
 {
     static WindowKeysFirst *const keysFirst = [] {
         auto *filter = new WindowKeysFirst;
@@ -148,15 +148,21 @@ void PictureButton::setKey(const QKeySequence &key)
         return filter;
     }();
     Q_UNUSED(keysFirst);
-    QList<QKeySequence> keys = window()->property("quorvaneKeys").value<QList<QKeySequence>>();
+    QWidget *window = control->window();
+    QList<QKeySequence> keys = window->property("quorvaneKeys").value<QList<QKeySequence>>();
     keys.append(key);
-    window()->setProperty("quorvaneKeys", QVariant::fromValue(keys));
-    auto *shortcut = new QShortcut(key, window(), nullptr, nullptr, Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, &PictureButton::click);
-    setProperty("quorvaneKey", key.toString(QKeySequence::PortableText));
-    const QString tip = toolTip();
-    setToolTip((tip.isEmpty() ? accessibleName() : tip) + QStringLiteral(" (") + key.toString(QKeySequence::PortableText)
-               + QLatin1Char(')'));
+    window->setProperty("quorvaneKeys", QVariant::fromValue(keys));
+    auto *shortcut = new QShortcut(key, window, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, control, std::move(press));
+    control->setProperty("quorvaneKey", key.toString(QKeySequence::PortableText));
+    const QString tip = control->toolTip();
+    control->setToolTip((tip.isEmpty() ? control->accessibleName() : tip) + QStringLiteral(" (")
+                        + key.toString(QKeySequence::PortableText) + QLatin1Char(')'));
+}
+
+void PictureButton::setKey(const QKeySequence &key)
+{
+    bindWindowKey(this, key, [this] { click(); });
 }
 
 void PictureButton::setMouseOnly()

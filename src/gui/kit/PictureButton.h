@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "gui/kit/Artwork.h"
 
 #include <QLabel>
@@ -8,6 +10,11 @@
 // assistive technology it is a push button with a press action, named
 // after what it does; Tab reaches it and Space or Enter press it, and its
 // key, when it has one, is a shortcut of its window (shown in its tooltip).
+// Gives control a key of its window: pressed anywhere in that window, even
+// while a field has the focus, it runs press. The key is added to the
+// control's tooltip and to the keys the window answers to.
+void bindWindowKey(QWidget *control, const QKeySequence &key, std::function<void()> press);
+
 class PictureButton : public QLabel
 {
     Q_OBJECT

@@ -1,9 +1,13 @@
 #include "gui/program/Avvio.h"
 
+#include "core/backup/Backup.h"
+#include "core/base/Clock.h"
 #include "core/base/Formats.h"
+#include "core/base/Profile.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
+#include "gui/kit/Messages.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/PictureButton.h"
 #include "gui/payers/Clienti.h"
@@ -14,10 +18,24 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
+
+const QString kBackupSection = QStringLiteral("Copia di sicurezza");
+const QString kBackupFolderKey = QStringLiteral("Cartella");
+const QString kBackupAskOutputs = QStringLiteral(
+    "Includere nella copia di sicurezza anche le esportazioni in Excel e i PDF delle ricevute?");
+const QString kBackupDone = QStringLiteral("La copia di sicurezza è stata scritta in \"%1\" (%2 file).");
+const QString kRestoreAsk = QStringLiteral(
+    "La copia di sicurezza del %1 contiene %2 file:\n\n%3\n\nPrima del ripristino i file attuali vengono salvati "
+    "in una nuova copia di sicurezza accanto a questa. Ripristinare adesso?");
+const QString kRestoreDone = QStringLiteral(
+    "Sono stati ripristinati %1 file.\r\n\r\nI file di prima del ripristino sono nella copia \"%2\".");
+
 
 using FormKit::kPanelHeight;
 using FormKit::kPanelWidth;
@@ -125,11 +143,38 @@ TfrmAvvio::TfrmAvvio(const AppContext &context)
         picture->setKey(QKeySequence(QLatin1String(entry.key)));
         connect(picture, &PictureButton::clicked, this, entry.handler);
     }
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        int x;
+        Handler handler;
+        const char *key;
+        const char *does;
+    } backups[] = {
+        {"btnCopia", "Copia di sicurezza", kPanelWidth / 2 - 206, &TfrmAvvio::btnCopiaClick, "Ctrl+B",
+         "Scrive in un file zip una copia di sicurezza di archivi, impostazioni, password, logo e allegati."},
+        {"btnRipristina", "Ripristina copia", kPanelWidth / 2 + 6, &TfrmAvvio::btnRipristinaClick, "Ctrl+Shift+B",
+         "Controlla una copia di sicurezza e rimette al loro posto i file che contiene."},
+    };
+    for (const auto &entry : backups) {
+        auto *button = new QPushButton(QString::fromUtf8(entry.caption), m_panel);
+        FormKit::plainButton(button);
+        button->setObjectName(QLatin1String(entry.name));
+        button->setGeometry(entry.x, 566, 200, 30);
+        button->setToolTip(QString::fromUtf8(entry.does));
+        button->setAccessibleDescription(QString::fromUtf8(entry.does));
+        connect(button, &QPushButton::clicked, this, entry.handler);
+        bindWindowKey(button, QKeySequence(QLatin1String(entry.key)), [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+    }
     // Tab goes as the menu reads: the corner pictures at the top, the three
-    // entries, then the foot.
+    // entries, the backups, then the foot.
     QWidget *previous = nullptr;
-    for (const char *name : {"imgInfo", "imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "imgSito",
-                             "imgCopyright", "imgEsci"}) {
+    for (const char *name : {"imgInfo", "imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "btnCopia",
+                             "btnRipristina", "imgSito", "imgCopyright", "imgEsci"}) {
         QWidget *next = m_panel->findChild<QWidget *>(QLatin1String(name));
         if (previous)
             setTabOrder(previous, next);
@@ -163,6 +208,55 @@ void TfrmAvvio::imgRicevuteClick()
     m_context.forms->frmMenuRicevute->show();
     hide();
 }
+void TfrmAvvio::btnCopiaClick()
+{
+    const Profile settings(m_context.folder.settingsFile());
+    const QString last = settings.Read(kBackupSection, kBackupFolderKey);
+    const QString folder = Messages::ChooseFolder(this, QStringLiteral("Cartella della copia di sicurezza"),
+                                                  last.isEmpty() ? QDir::homePath() : last);
+    if (folder.isEmpty())
+        return;
+    Backup::Options options;
+    options.withOutputs = Messages::Ask(this, kBackupAskOutputs);
+    const Backup::Written written = Backup::Write(m_context.folder, folder, Clock::now(), options);
+    if (!written.ok) {
+        Messages::Error(this, written.error);
+        return;
+    }
+    // Remembered only once it served; a failure to remember loses no backup.
+    settings.Write(kBackupSection, kBackupFolderKey, folder);
+    Messages::Information(this, kBackupDone.arg(QDir::toNativeSeparators(written.path)).arg(written.files));
+}
+
+void TfrmAvvio::btnRipristinaClick()
+{
+    const Profile settings(m_context.folder.settingsFile());
+    const QString zip = Messages::ChooseFile(this, QStringLiteral("Copia di sicurezza da ripristinare"),
+                                             QStringLiteral("Copie di sicurezza (Quorvane-copia-*.zip);;Tutti i file (*)"),
+                                             settings.Read(kBackupSection, kBackupFolderKey));
+    if (zip.isEmpty())
+        return;
+    const Backup::Contents contents = Backup::Inspect(zip);
+    if (!contents.ok) {
+        Messages::Error(this, contents.error);
+        return;
+    }
+    QStringList shown = contents.files.mid(0, 15);
+    if (contents.files.size() > shown.size())
+        shown.append(QStringLiteral("... e altri %1").arg(contents.files.size() - shown.size()));
+    const QString made = contents.made.isValid() ? Formats::FormatDate(contents.made.date()) + QLatin1Char(' ')
+                                                       + contents.made.time().toString(QStringLiteral("HH:mm"))
+                                                 : QStringLiteral("data sconosciuta");
+    if (!Messages::Ask(this, kRestoreAsk.arg(made).arg(contents.files.size()).arg(shown.join(QStringLiteral("\n")))))
+        return;
+    const Backup::Restored restored = Backup::Restore(m_context.folder, zip, Clock::now());
+    if (!restored.ok) {
+        Messages::Error(this, restored.error);
+        return;
+    }
+    Messages::Information(this, kRestoreDone.arg(restored.files).arg(QDir::toNativeSeparators(restored.safetyCopy)));
+}
+
 void TfrmAvvio::imgGuidaClick()
 {
     ShowHelp(m_context, this, QStringLiteral("Uno sguardo a Quorvane."), OverviewHelpText());

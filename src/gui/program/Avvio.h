@@ -26,6 +26,10 @@ private:
     void imgCopyrightClick();
     void imgSitoClick();
     void imgEsciClick();
+    // A backup of the program's files in one zip, into a folder the user
+    // picks; and a backup checked and put back.
+    void btnCopiaClick();
+    void btnRipristinaClick();
 
     AppContext m_context;
     QWidget *m_panel;

@@ -82,8 +82,16 @@ QString TfrmAvvio::OverviewHelpText()
         QStringLiteral("La cartella del programma si può copiare su una chiavetta USB e usare da lì; copiarla è "
                        "anche il modo più rapido per fare una copia di sicurezza di tutti gli archivi."),
         QStringLiteral("Bastano pochi minuti per imparare a usare Quorvane: buon lavoro!"),
+        QStringLiteral("COPIA DI SICUREZZA. Il pulsante Copia di sicurezza scrive, nella cartella scelta (la "
+                       "successiva volta viene riproposta), il file \"Quorvane-copia-<aaaa-mm-gg-hhmm>.zip\" con "
+                       "archivi, impostazioni, password, logo e allegati, e a richiesta le esportazioni e i PDF, "
+                       "insieme all'elenco delle impronte SHA-256 di ogni file. Ripristina copia controlla il file "
+                       "zip contro quell'elenco, mostra che cosa contiene e di quando è, salva i file attuali in una "
+                       "nuova copia accanto ad esso e poi rimette al loro posto i file salvati. Da un terminale, "
+                       "anche per copie pianificate: quorvane --backup <cartella> e quorvane --restore <file.zip>."),
         Keyboard::HelpParagraph(QStringLiteral(
-            "Alt+P apre l'Archivio Pagatori, Alt+R l'Emissione Ricevute, Alt+I il Riepilogo Incassi; F1 apre "
+            "Alt+P apre l'Archivio Pagatori, Alt+R l'Emissione Ricevute, Alt+I il Riepilogo Incassi; Ctrl+B "
+            "scrive una copia di sicurezza, Ctrl+Shift+B ripristina una copia; F1 apre "
             "questa guida, Ctrl+I le informazioni sul programma, Ctrl+K i riconoscimenti, Ctrl+W il sito web; "
             "Ctrl+Q chiude il programma.")),
     };

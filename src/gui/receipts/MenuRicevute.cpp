@@ -83,9 +83,12 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext &context)
     btnVerifica->setObjectName(QStringLiteral("btnVerifica"));
     btnVerifica->setGeometry(500, 386, 380, 36);
     btnVerifica->setAccessibleName(QStringLiteral("Verifica la numerazione delle ricevute dell'anno"));
-    btnVerifica->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    btnVerifica->setToolTip(QStringLiteral("Numeri mancanti o ripetuti nell'archivio dell'anno (Ctrl+K)."));
+    btnVerifica->setToolTip(QStringLiteral("Numeri mancanti o ripetuti nell'archivio dell'anno"));
     connect(btnVerifica, &QPushButton::clicked, this, &TfrmMenuRicevute::btnVerificaClick);
+    bindWindowKey(btnVerifica, QKeySequence(Qt::CTRL | Qt::Key_K), [btnVerifica] {
+        if (btnVerifica->isVisible())
+            btnVerifica->click();
+    });
 
     auto *imgGuida = new PictureButton(QStringLiteral("imgGuida"),
                                        Artwork::workAreaButton(QStringLiteral("Guida"), 120, 36), m_panel);
@@ -118,14 +121,22 @@ void TfrmMenuRicevute::showEvent(QShowEvent *event)
 }
 
 
-void TfrmMenuRicevute::btnApriPreventiviClick()
+std::optional<QString> TfrmMenuRicevute::chosenYear()
 {
     if (m_txtAnno->text().size() != 4) {
         Messages::Warning(this, ReceiptTexts::kYearNeedsFourDigits);
         m_txtAnno->setFocus(Qt::OtherFocusReason);
-        return;
+        return std::nullopt;
     }
-    const QString year = TextRules::Trim(m_txtAnno->text());
+    return TextRules::Trim(m_txtAnno->text());
+}
+
+void TfrmMenuRicevute::btnApriPreventiviClick()
+{
+    const std::optional<QString> chosen = chosenYear();
+    if (!chosen)
+        return;
+    const QString &year = *chosen;
     m_context.forms->frmRicevuta->setArchive(ReceiptArchivePath(m_context.folder.path(), year),
                                              QStringLiteral(" Quorvane - Archivio ricevute anno ") + year);
     m_lblMemory->setText(QStringLiteral("ricevute"));
@@ -134,12 +145,10 @@ void TfrmMenuRicevute::btnApriPreventiviClick()
 
 void TfrmMenuRicevute::btnVerificaClick()
 {
-    if (m_txtAnno->text().size() != 4) {
-        Messages::Warning(this, ReceiptTexts::kYearNeedsFourDigits);
-        m_txtAnno->setFocus(Qt::OtherFocusReason);
+    const std::optional<QString> chosen = chosenYear();
+    if (!chosen)
         return;
-    }
-    const QString year = TextRules::Trim(m_txtAnno->text());
+    const QString &year = *chosen;
     const QString archive = ReceiptArchivePath(m_context.folder.path(), year);
     FormKit::openModal(std::make_unique<TfrmVerificaNumerazione>(m_context, archive, year, this),
                        [this, archive](TfrmVerificaNumerazione &check) {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 
@@ -22,6 +24,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The year typed, or nothing after telling the user it needs four digits.
+    std::optional<QString> chosenYear();
     void btnApriPreventiviClick();
     void btnVerificaClick();
 

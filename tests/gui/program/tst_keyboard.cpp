@@ -226,12 +226,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnPagatori"));
         QVERIFY(UserActions::tabTo("imgInfo"));
         QStringList path;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 10; ++i) {
             UserActions::key(Qt::Key_Tab);
             path.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(path, (QStringList{"imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "imgSito", "imgCopyright",
-                                    "imgEsci", "imgInfo"}));
+        QCOMPARE(path, (QStringList{"imgGuida", "btnPagatori", "btnRicevute", "btnRiepilogo", "btnCopia",
+                                    "btnRipristina", "imgSito", "imgCopyright", "imgEsci", "imgInfo"}));
     }
 
     // The wheel over a closed list changes nothing; the value stays as chosen.

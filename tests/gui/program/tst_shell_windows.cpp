@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -313,6 +314,46 @@ private slots:
         QCOMPARE(forms.frmPassword->txtPassword()->text(), QString());
     }
 
+    // Copia di sicurezza writes the zip into the folder chosen; Ripristina
+    // copia shows what the zip holds, writes the current files beside it and
+    // puts the saved ones back.
+    void backupAndRestoreFromTheStartMenu()
+    {
+        const QString ini = m_dir->filePath(QStringLiteral("Quorvane.ini"));
+        QVERIFY(Profile(ini).Write(QStringLiteral("Ricevente"), QStringLiteral("Rigo 1"), QStringLiteral("Studio Bianchi")));
+        QTemporaryDir copies;
+        QVERIFY(copies.isValid());
+        QWidget *menu = m_program->forms().frmAvvio;
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+
+        m_log->files = {copies.path()};
+        m_log->answers = {false}; // no exports, no PDFs
+        QTest::keyClick(menu, Qt::Key_B, Qt::ControlModifier);
+        const QStringList zips = QDir(copies.path()).entryList({QStringLiteral("Quorvane-copia-*.zip")});
+        QVERIFY2(zips.size() == 1, qPrintable(m_log->texts().join(QLatin1Char('|')) + m_log->chooserTitles.join(QLatin1Char('|'))));
+        const QString zip = copies.filePath(zips.first());
+        QVERIFY2(m_log->texts().last().startsWith(QStringLiteral("La copia di sicurezza è stata scritta in")),
+                 qPrintable(m_log->texts().join(QLatin1Char('|'))));
+        QCOMPARE(Profile(ini).Read(QStringLiteral("Copia di sicurezza"), QStringLiteral("Cartella")), copies.path());
+
+        QVERIFY(Profile(ini).Write(QStringLiteral("Ricevente"), QStringLiteral("Rigo 1"), QStringLiteral("Altro")));
+        m_log->messages.clear();
+        m_log->files = {zip};
+        m_log->answers = {true};
+        QTest::keyClick(menu, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_log->messages.size(), 2);
+        QCOMPARE(m_log->messages.at(0).kind, Messages::Kind::Question);
+        QVERIFY(m_log->messages.at(0).text.contains(QStringLiteral("Quorvane.ini")));
+        QVERIFY(m_log->messages.at(0).text.contains(QStringLiteral("unins000.dll")));
+        QVERIFY(m_log->messages.at(1).text.startsWith(QStringLiteral("Sono stati ripristinati 2 file.")));
+        QCOMPARE(Profile(ini).Read(QStringLiteral("Ricevente"), QStringLiteral("Rigo 1")), QStringLiteral("Studio Bianchi"));
+        // The files as they were before: a second zip beside the first.
+        QCOMPARE(QDir(copies.path()).entryList({QStringLiteral("Quorvane-copia-*.zip")}).size(), 2);
+    }
+
     void startMenuOpensFreshHelpWindowsAndTheWebSite()
     {
         QWidget *menu = m_program->forms().frmAvvio;
@@ -325,7 +366,7 @@ private slots:
             QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(),
                      QStringLiteral("Uno sguardo a Quorvane."));
             const QString text = modal->findChild<QPlainTextEdit *>(QStringLiteral("txtGuida"))->toPlainText();
-            QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 36);
+            QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 37);
             QVERIFY(text.contains(QStringLiteral("quadrifogliato")));
             click(modal->findChild<QWidget *>(QStringLiteral("lnkWeb")));
         });
@@ -356,7 +397,7 @@ private slots:
     void helpTextBreaksParagraphsWithCrLfTwice()
     {
         const QStringList paragraphs = TfrmAvvio::OverviewHelpText().split(QStringLiteral("\r\n\r\n"));
-        QCOMPARE(paragraphs.size(), 36);
+        QCOMPARE(paragraphs.size(), 37);
         for (const QString &p : paragraphs)
             QVERIFY(!p.trimmed().isEmpty() && !p.contains(QLatin1Char('\n')));
     }
