@@ -50,7 +50,7 @@ void TfrmVerificaNumerazione::showEvent(QShowEvent *event)
     for (const NumberingCheck::Line &line : result.lines)
         lines.append({NumberingCheck::Describe(line), line.record});
     if (lines.isEmpty())
-        lines.append({ReceiptTexts::kNumberingRegular, 0});
+        lines.append({result.scanned == 0 ? ReceiptTexts::kEmptyArchive : ReceiptTexts::kNumberingRegular, 0});
     if (result.cut)
         lines.append({ReceiptTexts::kNumberingCut.arg(result.lines.size()), 0});
     if (result.unnumbered > 0)
