@@ -81,6 +81,10 @@ inline QWindow *keyboardWindow()
 inline void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(keyboardWindow(), key, modifiers);
+    // What the key set going (a focus ring following the focus, on a real
+    // display) is done before the next key, as between a user's two keys.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // Tab until the focus is on the control of that name, as a user would;
@@ -147,6 +151,14 @@ inline void onNextModal(std::function<void(QWidget *)> check)
         if (!modal) {
             onNextModal(check);
             return;
+        }
+        // Keys go to the window that has the keyboard. A window manager gives
+        // it to a dialog opened by the user's own click or key; clicks sent
+        // from here carry no time of user input, so openbox may hold it back
+        // as focus stealing: the dialog asks, as the user's click would.
+        if (!QTest::qWaitForWindowActive(modal, 1000)) {
+            modal->activateWindow();
+            QTest::qWaitForWindowActive(modal);
         }
         check(modal);
         modal->close();

@@ -144,6 +144,12 @@ private slots:
                 doubleClick(list, row);
                 return;
             }
+            // On X, with clicks sent from here, the keyboard goes back and
+            // forth between the editor and the search while the search
+            // runs, so keys sent at once may land in either: the keys are
+            // walked on the offscreen screen, and by hand on a desktop.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                QSKIP("the window manager hands the keyboard around after clicks sent from a test");
             UserActions::key(Qt::Key_Tab);
             UserActions::key(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), list);
