@@ -6,6 +6,7 @@
 #include "core/receipts/NumberingCheck.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
