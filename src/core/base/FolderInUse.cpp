@@ -12,11 +12,20 @@
 #include <sys/file.h>
 #endif
 
+QString FolderInUse::executableName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("quorvane.exe");
+#else
+    return QStringLiteral("quorvane");
+#endif
+}
+
 FolderInUse::FolderInUse(const ProgramFolder &folder, Mode mode)
 {
 #ifndef Q_OS_WIN
-    m_fd = DiskCalls::open(QFile::encodeName(folder.file(QStringLiteral(".quorvane-in-uso"))),
-                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // Read-only: a running executable cannot be opened for writing, and flock needs no more.
+    m_fd = DiskCalls::open(QFile::encodeName(folder.file(executableName())), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (m_fd < 0)
         return;
     const int kind = mode == Mode::Command ? LOCK_EX : LOCK_SH;
