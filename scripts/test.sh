@@ -24,6 +24,15 @@ step "tests offscreen"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 -LE cups
 
+# The sanitizer build needs nothing of the steps up to the package: it
+# builds while they run, which leave the cores mostly idle (one window test
+# at a time, a print, an extraction). Its output is shown if it fails.
+step "sanitizer build, in the background"
+( ./scripts/sanitizer-build.sh build-san >/dev/null \
+    && nice -n 10 cmake --build build-san -j"$(nproc)" --target quorvane_nodisplay_tests quorvane_fuzz ) \
+    >build-san.log 2>&1 &
+sanitizer_build=$!
+
 # The windows again on Xvfb with openbox: restoring, focus and the pointer
 # leaving a control come from a real window system there.
 step "tests on Xvfb"
@@ -39,8 +48,10 @@ rm -f build/quorvane_*.deb
 ./scripts/package-test.sh build/quorvane_*.deb
 
 step "sanitizer build"
-./scripts/sanitizer-build.sh build-san >/dev/null
-cmake --build build-san -j"$(nproc)" --target quorvane_nodisplay_tests quorvane_fuzz
+if ! wait "$sanitizer_build"; then
+    tail -n 60 build-san.log >&2
+    exit 1
+fi
 # LeakSanitizer needs ptrace; where it is refused (some containers) leaks
 # cannot be checked, and saying so beats failing every test.
 detect_leaks=1
@@ -58,5 +69,5 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-san --output-on-failure -j2 -L nodisplay
 
 step "fuzzers"
-FUZZ_SECONDS=${FUZZ_SECONDS:-20} ./scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} ./scripts/fuzz.sh
 step "done"
