@@ -20,18 +20,20 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS
     -DBUILD_TESTING=ON -DQUORVANE_BENCHMARKS=OFF
 cmake --build build -j"$(nproc)"
 
-step "tests offscreen"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j2 -LE cups
-
-# The sanitizer build needs nothing of the steps up to the package: it
-# builds while they run, which leave the cores mostly idle (one window test
-# at a time, a print, an extraction). Its output is shown if it fails.
+# The sanitizer build needs nothing of the tests up to the package: it
+# builds, at a lower priority, while they run (the window tests on Xvfb run
+# one at a time, the print and the package leave the cores mostly idle),
+# and the tests wait for what they need with deadlines, not fixed times.
+# Its output is shown if it fails.
 step "sanitizer build, in the background"
 ( ./scripts/sanitizer-build.sh build-san >/dev/null \
     && nice -n 10 cmake --build build-san -j"$(nproc)" --target quorvane_nodisplay_tests quorvane_fuzz ) \
     >build-san.log 2>&1 &
 sanitizer_build=$!
+
+step "tests offscreen"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j2 -LE cups
 
 # The windows again on Xvfb with openbox: restoring, focus and the pointer
 # leaving a control come from a real window system there.
