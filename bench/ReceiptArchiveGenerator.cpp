@@ -1,9 +1,14 @@
 #include "ReceiptArchiveGenerator.h"
 
+#include "BenchSupport.h"
+
 #include "core/archive/TSchedaRicevuta.h"
 #include "core/receipts/ImportoInLettere.h"
 
 #include <QDate>
+#include <QDir>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QStringList>
 
@@ -107,4 +112,19 @@ bool GenerateReceiptArchive(const QString &path, int count, QString *error)
         return false;
     }
     return true;
+}
+
+QString GeneratedReceiptArchive(int receipts)
+{
+    static QMap<int, QString> made;
+    if (!made.contains(receipts)) {
+        const QString folder = workDir().filePath(QString::number(receipts));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/2026.ric");
+        QString error;
+        if (!GenerateReceiptArchive(path, receipts, &error))
+            qFatal("%s", qUtf8Printable(error));
+        made.insert(receipts, path);
+    }
+    return made.value(receipts);
 }

@@ -23,21 +23,6 @@
 
 namespace {
 
-// One archive per size for the whole run; the year's archive file name.
-QString archiveOf(int receipts)
-{
-    static QMap<int, QString> made;
-    if (!made.contains(receipts)) {
-        const QString folder = workDir().filePath(QString::number(receipts));
-        QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("/2026.ric");
-        QString error;
-        if (!GenerateReceiptArchive(path, receipts, &error))
-            qFatal("%s", qUtf8Printable(error));
-        made.insert(receipts, path);
-    }
-    return made.value(receipts);
-}
 
 AppContext contextFor(const QString &archive)
 {
@@ -69,14 +54,14 @@ void exportFrom(TfrmExpRic &window, const QString &xlsPath)
 
 void showFirstScreen(benchmark::State &state)
 {
-    const QString archive = archiveOf(int(state.range(0)));
+    const QString archive = GeneratedReceiptArchive(int(state.range(0)));
     showAgainstGrep(state, archive, "archive_MiB", [&archive] { return showWindow(archive); });
 }
 BENCHMARK(showFirstScreen)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void exportAll(benchmark::State &state)
 {
-    const QString archive = archiveOf(int(state.range(0)));
+    const QString archive = GeneratedReceiptArchive(int(state.range(0)));
     const QString xls = QFileInfo(archive).absolutePath() + QStringLiteral("/Ricevute.xls");
     auto window = showWindow(archive);
     exportAgainstCp(state, xls, [&] { exportFrom(*window, xls); });
@@ -86,7 +71,7 @@ BENCHMARK(exportAll)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond
 // The references alone, for the record.
 void grepCount(benchmark::State &state)
 {
-    const QString archive = archiveOf(int(state.range(0)));
+    const QString archive = GeneratedReceiptArchive(int(state.range(0)));
     for (auto _ : state)
         state.SetIterationTime(runSeconds(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("x"), archive}));
 }
@@ -95,7 +80,7 @@ BENCHMARK(grepCount)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond
 void peakMemory(benchmark::State &state, const char *what)
 {
     const int receipts = int(state.range(0));
-    const QString archive = receipts > 0 ? archiveOf(receipts) : workDir().filePath(QStringLiteral("2026.ric"));
+    const QString archive = receipts > 0 ? GeneratedReceiptArchive(receipts) : workDir().filePath(QStringLiteral("2026.ric"));
     double peak = 0;
     for (auto _ : state)
         peak = qMax(peak, childPeakMiB(what, archive));

@@ -5,31 +5,13 @@
 
 #include "core/receipts/NumberingCheck.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QString archiveOf(int receipts)
-{
-    static QMap<int, QString> made;
-    if (!made.contains(receipts)) {
-        const QString folder = workDir().filePath(QString::number(receipts));
-        QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("/2026.ric");
-        QString error;
-        if (!GenerateReceiptArchive(path, receipts, &error))
-            qFatal("%s", qUtf8Printable(error));
-        made.insert(receipts, path);
-    }
-    return made.value(receipts);
-}
-
 void numberingAgainstGrep(benchmark::State &state)
 {
-    const QString archive = archiveOf(int(state.range(0)));
+    const QString archive = GeneratedReceiptArchive(int(state.range(0)));
     double grep = 0;
     qint64 lines = 0;
     const double checked = timeInTurns(

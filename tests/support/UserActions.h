@@ -158,7 +158,8 @@ inline void onNextModal(std::function<void(QWidget *)> check)
         // as focus stealing: the dialog asks, as the user's click would.
         if (!QTest::qWaitForWindowActive(modal, 1000)) {
             modal->activateWindow();
-            QTest::qWaitForWindowActive(modal);
+            // A dialog that never gets it fails the check's own keys.
+            (void)QTest::qWaitForWindowActive(modal);
         }
         check(modal);
         modal->close();

@@ -193,16 +193,22 @@ QByteArray folderOf(const QString &path)
     return QFile::encodeName(QFileInfo(path).absolutePath());
 }
 
-// Why what stands at path is not a record file or journal to use: 0 when it
-// is a plain file or nothing.
-int notAPlainFile(const QByteArray &path)
+// Why what status describes is not a record file or journal to use: 0
+// for a plain file.
+int notAPlainFile(const struct stat &status)
 {
-    struct stat status;
-    if (::lstat(path.constData(), &status) != 0 || S_ISREG(status.st_mode))
+    if (S_ISREG(status.st_mode))
         return 0;
     if (S_ISLNK(status.st_mode))
         return ELOOP;
     return S_ISDIR(status.st_mode) ? EISDIR : ENODEV;
+}
+
+// The same for what stands at path: 0 also when nothing does.
+int notAPlainFile(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 ? notAPlainFile(status) : 0;
 }
 
 bool isPlainFile(int fd)
@@ -238,11 +244,11 @@ bool RecordFile::Open()
     m_notice.clear();
     m_failure = Failure::None;
     const QByteArray name = QFile::encodeName(m_path);
-    // Nothing is written through a link, and a pipe or a device is no archive.
-    if (const int refused = notAPlainFile(name))
-        return failWith(what, refused);
     struct stat before;
     const bool existed = ::lstat(name.constData(), &before) == 0;
+    // Nothing is written through a link, and a pipe or a device is no archive.
+    if (const int refused = existed ? notAPlainFile(before) : 0)
+        return failWith(what, refused);
     // Each record goes to the system in one write, and reads see what other
     // copies of the program wrote a moment ago.
     m_fd = DiskCalls::open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
@@ -267,10 +273,7 @@ bool RecordFile::Open()
 
 void RecordFile::Close()
 {
-    if (m_journal >= 0) {
-        DiskCalls::close(m_journal);
-        m_journal = -1;
-    }
+    closeJournal();
     if (m_fd >= 0) {
         DiskCalls::close(m_fd);
         m_fd = -1;
@@ -279,18 +282,14 @@ void RecordFile::Close()
 
 bool RecordFile::Count(qint64 *count)
 {
-    m_error.clear();
-    m_failure = Failure::None;
-    return checkOpen(QStringLiteral("count the records of"))
+    return begin(QStringLiteral("count the records of"))
         && countRecords(QStringLiteral("count the records of"), count);
 }
 
 bool RecordFile::Read(qint64 number, QByteArray *record)
 {
     const QString what = QStringLiteral("read record %1 of").arg(number);
-    m_error.clear();
-    m_failure = Failure::None;
-    if (!checkOpen(what))
+    if (!begin(what))
         return false;
     // A writer holds the exclusive lock, so the record is never half overwritten.
     FileLock lock(m_fd, FileLock::Shared);
@@ -311,9 +310,7 @@ bool RecordFile::Read(qint64 number, QByteArray *record)
 bool RecordFile::Overwrite(qint64 number, QByteArrayView record, const Check &stillAsShown)
 {
     const QString what = QStringLiteral("overwrite record %1 of").arg(number);
-    m_error.clear();
-    m_failure = Failure::None;
-    if (!checkOpen(what) || !checkRecordSize(what, record))
+    if (!begin(what) || !checkRecordSize(what, record))
         return false;
     FileLock lock(m_fd, FileLock::Exclusive);
     if (!lock.locked())
@@ -344,9 +341,8 @@ bool RecordFile::Overwrite(qint64 number, QByteArrayView record, const Check &st
         const QString why = m_reason;
         if (writeBytes(what, offset, old)) {
             endJournal(what);
-        } else if (m_journal >= 0) {
-            DiskCalls::close(m_journal); // live: the next open puts the old record back
-            m_journal = -1;
+        } else {
+            closeJournal(); // live: the next open puts the old record back
         }
         m_error = error;
         m_reason = why;
@@ -359,9 +355,7 @@ bool RecordFile::Overwrite(qint64 number, QByteArrayView record, const Check &st
 bool RecordFile::Append(QByteArrayView record, qint64 *number)
 {
     const QString what = QStringLiteral("append a record to");
-    m_error.clear();
-    m_failure = Failure::None;
-    if (!checkOpen(what) || !checkRecordSize(what, record))
+    if (!begin(what) || !checkRecordSize(what, record))
         return false;
     // From counting to writing nobody else may append, or two copies of the
     // program would write their receipts into the same slot.
@@ -379,10 +373,8 @@ bool RecordFile::Append(QByteArrayView record, qint64 *number)
         const QString why = m_reason;
         if (DiskCalls::truncate(m_fd, count * m_recordSize) == 0)
             endJournal(what);
-        else if (m_journal >= 0) {
-            DiskCalls::close(m_journal); // live: the next open cuts the file back
-            m_journal = -1;
-        }
+        else
+            closeJournal(); // live: the next open cuts the file back
         m_error = error;
         m_reason = why;
         m_failure = Failure::Other;
@@ -398,9 +390,7 @@ bool RecordFile::Append(QByteArrayView record, qint64 *number)
 bool RecordFile::Scan(const Visitor &visit)
 {
     const QString what = QStringLiteral("read");
-    m_error.clear();
-    m_failure = Failure::None;
-    if (!checkOpen(what))
+    if (!begin(what))
         return false;
     QByteArray block(qMax<qint64>(1, kScanBlockBytes / m_recordSize) * m_recordSize, Qt::Uninitialized);
     qint64 number = 0;
@@ -429,9 +419,7 @@ bool RecordFile::Scan(const Visitor &visit)
 bool RecordFile::ReadWhole(const Sink &sink)
 {
     const QString what = QStringLiteral("copy");
-    m_error.clear();
-    m_failure = Failure::None;
-    if (!checkOpen(what))
+    if (!begin(what))
         return false;
     FileLock lock(m_fd, FileLock::Shared);
     if (!lock.locked())
@@ -461,6 +449,21 @@ bool RecordFile::fail(const QString &what, const QString &reason, int code)
 bool RecordFile::failWith(const QString &what, int code)
 {
     return fail(what, qt_error_string(code), code);
+}
+
+void RecordFile::closeJournal()
+{
+    if (m_journal >= 0) {
+        DiskCalls::close(m_journal);
+        m_journal = -1;
+    }
+}
+
+bool RecordFile::begin(const QString &what)
+{
+    m_error.clear();
+    m_failure = Failure::None;
+    return checkOpen(what);
 }
 
 bool RecordFile::checkOpen(const QString &what)
@@ -507,17 +510,14 @@ bool RecordFile::beginJournal(const QString &what, qint64 offset, qint64 restore
 {
     const QByteArray path = QFile::encodeName(journalPath(m_path));
     const auto failJournal = [&](int code) {
-        if (m_journal >= 0) {
-            DiskCalls::close(m_journal);
-            m_journal = -1;
-        }
+        closeJournal();
         return fail(what, QStringLiteral("the journal cannot be written: %1").arg(qt_error_string(code)), code);
     };
     // The journal is the file's own: never written through a link, never a pipe.
-    if (const int refused = notAPlainFile(path))
-        return failJournal(refused);
     struct stat before;
     const bool existed = ::lstat(path.constData(), &before) == 0;
+    if (const int refused = existed ? notAPlainFile(before) : 0)
+        return failJournal(refused);
     m_journal = DiskCalls::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
     if (m_journal < 0)
         return failJournal(errno);
@@ -546,10 +546,7 @@ bool RecordFile::endJournal(const QString &what, bool sync)
     const bool marked = m_journal >= 0 && DiskCalls::writeAt(m_journal, spent, sizeof spent, 0) == qint64(sizeof spent)
                         && (!sync || DiskCalls::syncData(m_journal) == 0);
     const int code = errno;
-    if (m_journal >= 0) {
-        DiskCalls::close(m_journal);
-        m_journal = -1;
-    }
+    closeJournal();
     return marked
         || fail(what, QStringLiteral("the journal cannot be written: %1").arg(qt_error_string(code)), code);
 }
@@ -598,12 +595,7 @@ bool RecordFile::inspectJournal()
         return failWith(what, errno);
     }
     // Left live when putting the old record back fails: the next open tries again.
-    const auto closeJournal = qScopeGuard([this] {
-        if (m_journal >= 0) {
-            DiskCalls::close(m_journal);
-            m_journal = -1;
-        }
-    });
+    const auto closing = qScopeGuard([this] { closeJournal(); });
     struct stat status;
     if (::fstat(m_journal, &status) != 0 || !S_ISREG(status.st_mode)) {
         setJournalAside(QStringLiteral("non è un file"));

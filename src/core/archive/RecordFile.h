@@ -104,6 +104,9 @@ public:
     bool ReadWhole(const Sink &sink);
 
 private:
+    // Clears the last failure; false when the file is not open.
+    bool begin(const QString &what);
+    void closeJournal();
     bool fail(const QString &what, const QString &reason, int code = 0);
     bool failWith(const QString &what, int code);
     bool checkOpen(const QString &what);
