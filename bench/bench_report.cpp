@@ -3,6 +3,8 @@
 #include "gui/kit/ReportPrinter.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -136,6 +138,10 @@ void printAgainstPdf(benchmark::State &state, Target target)
     state.counters["print_us_per_line"] = printSeconds / double(state.iterations()) / lines * 1e6;
     state.counters["pdf_us_per_line"] = pdfSeconds / double(state.iterations()) / lines * 1e6;
     state.counters["ratio"] = printSeconds / pdfSeconds;
+    if (target != Target::Queue) {
+        state.counters["print_MB"] = double(QFileInfo(printed).size()) / 1e6;
+        state.counters["pdf_MB"] = double(QFileInfo(written).size()) / 1e6;
+    }
 }
 BENCHMARK_CAPTURE(printAgainstPdf, toFile, Target::File)
     ->Arg(20000)
@@ -147,6 +153,66 @@ BENCHMARK_CAPTURE(printAgainstPdf, drawn, Target::Drawn)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+
+// From Stampa to the file a cups-pdf queue makes of the job, which is what
+// the user waits for: the job as the layout's own PDF writes it, streams
+// not deflated, handed to CUPS as the print route used to (as_written),
+// against the print route itself, which deflates its jobs (deflated). The
+// queue's folder is QUORVANE_CUPS_OUT; the time ends when the queue has no
+// job left and its file is there.
+void queueToPrintedFile(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const QString queue = qEnvironmentVariable("QUORVANE_CUPS_QUEUE");
+    const QDir out(qEnvironmentVariable("QUORVANE_CUPS_OUT"));
+    Report report = longList(lines);
+    QString error;
+    if (!report.Prepare(&error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    const auto printedFile = [&](const std::function<void(const QString &title)> &hand) {
+        static int job = 0;
+        const QString title = QStringLiteral("bench-%1").arg(++job);
+        return secondsOf([&] {
+            hand(title);
+            for (;;) {
+                QByteArray pending;
+                runSeconds(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &pending);
+                if (pending.trimmed().isEmpty()
+                    && !out.entryList({title + QStringLiteral("*.pdf")}, QDir::Files).isEmpty())
+                    break;
+                QThread::msleep(100);
+            }
+        });
+    };
+    const QString asWritten = workDir().filePath(QStringLiteral("as-written.pdf"));
+    double writtenSeconds = 0, deflatedSeconds = 0;
+    qint64 writtenBytes = 0;
+    for (auto _ : state) {
+        writtenSeconds += printedFile([&](const QString &title) {
+            if (!report.ExportPdf(asWritten, &error))
+                qFatal("pdf: %s", qPrintable(error));
+            writtenBytes = QFileInfo(asWritten).size();
+            runSeconds(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-t"), title, asWritten});
+        });
+        const double deflated = printedFile([&](const QString &title) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(queue);
+            printer.setDocName(title);
+            if (!ReportPrinter::PrintTo(printer, report, &error))
+                qFatal("print: %s", qPrintable(error));
+        });
+        deflatedSeconds += deflated;
+        state.SetIterationTime(deflated);
+    }
+    const double turns = double(state.iterations());
+    state.counters["pages"] = double(report.sheetCount());
+    state.counters["as_written_s"] = writtenSeconds / turns;
+    state.counters["as_written_MB"] = double(writtenBytes) / 1e6;
+    state.counters["deflated_s"] = deflatedSeconds / turns;
+    state.counters["ratio"] = deflatedSeconds / writtenSeconds;
+}
 
 // The peak memory of a child writing a long list as PDF (pdf), next to that
 // of a child that only builds the list (list) and of one that holds every
@@ -195,5 +261,12 @@ int main(int argc, char **argv)
             ->UseManualTime()
             ->Iterations(10)
             ->Unit(benchmark::kMillisecond);
+    if (!qEnvironmentVariableIsEmpty("QUORVANE_CUPS_QUEUE") && !qEnvironmentVariableIsEmpty("QUORVANE_CUPS_OUT"))
+        benchmark::RegisterBenchmark("queueToPrintedFile", queueToPrintedFile)
+            ->Arg(20000)
+            ->Arg(200000)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     return runBenchmarks(argc, argv, child);
 }

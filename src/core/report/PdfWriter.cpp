@@ -127,12 +127,14 @@ void appendColour(QByteArray &out, const QColor &colour, const char *op)
     out += '\n';
 }
 
+// The fastest level: page streams are so repetitive that it keeps within
+// a tenth of the best size, at about half the time.
 QByteArray deflated(const QByteArray &bytes)
 {
     uLongf size = compressBound(uLong(bytes.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
-                  uLong(bytes.size()), Z_DEFAULT_COMPRESSION)
+                  uLong(bytes.size()), Z_BEST_SPEED)
         != Z_OK)
         return {};
     out.truncate(qsizetype(size));
@@ -147,6 +149,37 @@ quint16 u16(const QByteArray &bytes, qsizetype at)
 quint32 u32(const QByteArray &bytes, qsizetype at)
 {
     return at + 4 <= bytes.size() ? qFromBigEndian<quint32>(bytes.constData() + at) : 0;
+}
+
+// The characters behind a font's codes, so that readers which search, copy
+// or read aloud find them without guessing from the encoding's name.
+QByteArray unicodeMap(const std::bitset<256> &codes)
+{
+    std::vector<std::pair<int, QString>> entries;
+    for (int code = 0; code < 256; ++code) {
+        if (!codes.test(size_t(code)))
+            continue;
+        const char byte = char(code);
+        const QString character = Windows1252::decode(&byte, 1);
+        // The bytes Windows-1252 leaves empty stand for no character.
+        if (character.size() == 1 && character.front().category() != QChar::Other_Control)
+            entries.emplace_back(code, character);
+    }
+    QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    // A block holds at most 100 entries.
+    for (size_t from = 0; from < entries.size(); from += 100) {
+        const size_t to = std::min(entries.size(), from + 100);
+        out += QByteArray::number(qsizetype(to - from)) + " beginbfchar\n";
+        for (size_t i = from; i < to; ++i)
+            out += '<' + QByteArray::number(entries[i].first, 16).rightJustified(2, '0').toUpper() + "> <"
+                   + QByteArray::number(entries[i].second.front().unicode(), 16).rightJustified(4, '0').toUpper()
+                   + ">\n";
+        out += "endbfchar\n";
+    }
+    return out + "endcmap\nCMapName currentdict /defineresource pop\nend\nend\n";
 }
 
 // A TrueType font cut down to the glyphs a document uses: every other glyph
@@ -294,6 +327,7 @@ struct PdfWriter::File
     };
     std::map<QString, Font> fonts; // by file: the same file, the same bytes
     QHash<qint64, int> images;     // picture cache key → XObject
+    QHash<QByteArray, int> samePixels; // digest of a picture's pixels → XObject
 
     int reserve()
     {
@@ -390,10 +424,13 @@ struct PdfWriter::File
             return false;
         const int descriptor = reserve();
         const int fontFile = reserve();
+        const int toUnicode = reserve();
         return object(font.object, "<< /Type /Font /Subtype /TrueType /BaseFont /" + tagged
                                        + " /FirstChar 32 /LastChar 255 /Widths [" + widths.trimmed()
                                        + "] /Encoding /WinAnsiEncoding /FontDescriptor "
-                                       + QByteArray::number(descriptor) + " 0 R >>")
+                                       + QByteArray::number(descriptor) + " 0 R /ToUnicode "
+                                       + QByteArray::number(toUnicode) + " 0 R >>")
+               && stream(toUnicode, {}, unicodeMap(font.codes), compress)
                && object(descriptor, "<< /Type /FontDescriptor /FontName /" + tagged + " /Flags "
                                          + QByteArray(italic ? "96" : "32") + " /FontBBox ["
                                          + thousandths(qint16(u16(head, 36))) + ' ' + thousandths(qint16(u16(head, 38)))
@@ -408,10 +445,24 @@ struct PdfWriter::File
 
     int image(const QImage &picture)
     {
-        // The same picture on several pages is stored once.
+        // The same picture is stored once however often it is drawn: each
+        // copy of a receipt loads its own, so equal pixels count, not only
+        // the same image object.
         auto it = images.constFind(picture.cacheKey());
         if (it != images.constEnd())
             return *it;
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        const qint64 shape[] = {picture.width(), picture.height(), picture.format(), picture.bytesPerLine()};
+        digest.addData(QByteArrayView(reinterpret_cast<const char *>(shape), sizeof shape));
+        digest.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()));
+        const QList<QRgb> palette = picture.colorTable();
+        digest.addData(QByteArrayView(reinterpret_cast<const char *>(palette.constData()),
+                                      palette.size() * qsizetype(sizeof(QRgb))));
+        const QByteArray pixels = digest.result();
+        if (const auto same = samePixels.constFind(pixels); same != samePixels.constEnd()) {
+            images.insert(picture.cacheKey(), *same);
+            return *same;
+        }
         const int number = reserve();
         const QByteArray bytes = jpeg(picture);
         if (bytes.isEmpty() || !stream(number,
@@ -421,6 +472,7 @@ struct PdfWriter::File
                                        bytes, false))
             return 0;
         images.insert(picture.cacheKey(), number);
+        samePixels.insert(pixels, number);
         return number;
     }
 };
@@ -455,9 +507,10 @@ public:
 
     void operator()(const PreparedBox &box)
     {
+        endText();
         content += numbers({len(1)}) + " w\n";
         if (box.fill.isValid())
-            appendColour(content, box.fill, "rg");
+            setFill(box.fill);
         if (box.border.isValid())
             appendColour(content, box.border, "RG");
         rectangle(box.rect);
@@ -467,6 +520,7 @@ public:
 
     void operator()(const PreparedLine &line)
     {
+        endText();
         content += numbers({len(1)}) + " w\n0 0 0 RG\n";
         content += numbers({x(line.from.x()), y(line.from.y())}) + " m\n";
         content += numbers({x(line.to.x()), y(line.to.y())}) + " l\nS\n";
@@ -479,6 +533,7 @@ public:
             failed = true;
             return;
         }
+        endText();
         const QByteArray name = "I" + QByteArray::number(number);
         if (!pictures.contains("/" + name + " "))
             pictures += "/" + name + " " + QByteArray::number(number) + " 0 R ";
@@ -497,26 +552,81 @@ public:
             font->codes.set(uchar(c));
         if (!fonts.contains("/" + font->name + " "))
             fonts += "/" + font->name + " " + QByteArray::number(font->object) + " 0 R ";
-        content += "q\n";
         if (text.clipped) {
+            // A clip lasts until Q, which also takes back what was set
+            // inside it: the state kept outside stays as it was.
+            endText();
+            content += "q\n";
             rectangle(text.clip);
             content += "W n\n";
+            appendColour(content, text.colour, "rg");
+            content += "BT\n";
+            setFont(*font, text.pixelSize);
+            place(text.baseline);
+            appendLiteral(content, bytes);
+            content += " Tj\nET\nQ\n";
+            return;
         }
-        appendColour(content, text.colour, "rg");
-        content += "BT\n/" + font->name + ' ';
-        appendNumber(content, len(text.pixelSize));
-        content += " Tf\n";
-        appendNumber(content, x(text.baseline.x()));
-        content += ' ';
-        appendNumber(content, y(text.baseline.y()));
-        content += " Td\n";
+        // Texts in a row share one text object, and a font or a colour is
+        // set only when it changes: long lists are mostly lines of text,
+        // and every reader and print filter pays for each operator.
+        if (!m_inText) {
+            content += "BT\n";
+            m_inText = true;
+        }
+        setFill(text.colour);
+        if (m_font != font || m_fontSize != text.pixelSize) {
+            setFont(*font, text.pixelSize);
+            m_font = font;
+            m_fontSize = text.pixelSize;
+        }
+        place(text.baseline);
         appendLiteral(content, bytes);
-        content += " Tj\nET\nQ\n";
+        content += " Tj\n";
+    }
+
+    // Closes the text object in progress, before anything that is not text
+    // and at the end of the sheet.
+    void endText()
+    {
+        if (m_inText)
+            content += "ET\n";
+        m_inText = false;
     }
 
 private:
+    void setFill(const QColor &colour)
+    {
+        if (colour == m_fill)
+            return;
+        appendColour(content, colour, "rg");
+        m_fill = colour;
+    }
+
+    void setFont(const PdfWriter::File::Font &font, double pixelSize)
+    {
+        content += '/' + font.name + ' ';
+        appendNumber(content, len(pixelSize));
+        content += " Tf\n";
+    }
+
+    // Where a text begins, given whole: moves relative to the previous line
+    // would add up their rounding.
+    void place(const QPointF &baseline)
+    {
+        content += "1 0 0 1 ";
+        appendNumber(content, x(baseline.x()));
+        content += ' ';
+        appendNumber(content, y(baseline.y()));
+        content += " Tm\n";
+    }
+
     double m_height;
     PdfWriter::File &m_file;
+    bool m_inText = false;
+    QColor m_fill = Qt::black; // a page starts filling in black
+    const PdfWriter::File::Font *m_font = nullptr;
+    double m_fontSize = 0;
 };
 
 } // namespace
@@ -559,6 +669,7 @@ bool PdfWriter::AddSheet(const PreparedPage &sheet)
     SheetStream stream(sheet.size.height(), file);
     for (const PreparedItem &item : sheet.items)
         std::visit(stream, item);
+    stream.endText();
     if (stream.failed)
         return fail(Report::Failure::PdfFailed, QStringLiteral("A picture could not be stored as JPEG"));
 

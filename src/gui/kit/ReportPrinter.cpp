@@ -191,7 +191,12 @@ bool writeTo(QPrinter &printer, const Report &report, const Walk &walk, Route ro
     QTemporaryDir jobFolder;
     const QString path = route == Route::PdfFile ? printer.outputFileName()
                                                  : jobFolder.filePath(QStringLiteral("job.pdf"));
-    PdfWriter writer(report.info);
+    // A print job is read by CUPS's filters or kept by the user as a file:
+    // deflated, it is about a fifth of the size, whatever a layout says for
+    // the PDFs it makes itself.
+    Report::DocumentInfo info = report.info;
+    info.compress = true;
+    PdfWriter writer(info);
     const auto writerFailure = [&] {
         return Report::Diagnostic{writer.failure(), path, writer.error()}.message();
     };

@@ -57,6 +57,25 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("Mario Rossi")), 2);
         QCOMPARE(text.count(QStringLiteral("Lezioni di piano")), 2);
         QCOMPARE(PdfWords::run(QStringLiteral("pdfinfo"), {made.path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), true);
+
+        // A picture drawn in both copies is stored once: the pictures drawn
+        // with the same bytes are one object of the file.
+        const QStringList rows = PdfWords::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), made.path})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                     .mid(2);
+        PdfWords::run(QStringLiteral("pdfimages"), {QStringLiteral("-all"), made.path, dir.filePath(QStringLiteral("img"))});
+        QMap<QByteArray, QSet<QString>> objectsOf; // a drawing's bytes → the objects that drew them
+        int drawnTwice = 0;
+        for (int row = 0; row < rows.size(); ++row) {
+            QFile picture(dir.filePath(QStringLiteral("img-%1.jpg").arg(row, 3, 10, QLatin1Char('0'))));
+            QVERIFY2(picture.open(QIODevice::ReadOnly), qPrintable(picture.fileName()));
+            const QByteArray bytes = picture.readAll();
+            drawnTwice += objectsOf.contains(bytes);
+            objectsOf[bytes].insert(rows[row].simplified().split(QLatin1Char(' ')).value(10));
+        }
+        QVERIFY2(drawnTwice >= 3, qPrintable(rows.join(QLatin1Char('\n'))));
+        for (const QSet<QString> &objects : std::as_const(objectsOf))
+            QVERIFY2(objects.size() == 1, qPrintable(rows.join(QLatin1Char('\n'))));
     }
 
     void addressOfTheOnePayer_data()

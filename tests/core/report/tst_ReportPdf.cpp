@@ -1,6 +1,10 @@
 #include "support/report/ReportFixtures.h"
 
+#include "core/base/Windows1252.h"
 #include "core/receipts/ReceiptPrint.h"
+#include "core/report/PdfWriter.h"
+#include "core/report/ReportFonts.h"
+#include "core/report/ReportModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +40,8 @@ private slots:
     void stoppedWriteLeavesTheEarlierFile();
     void embeddedFontsDrawEveryLetter_data();
     void embeddedFontsDrawEveryLetter();
+    void everyCharacterReadsBackThroughItsFont();
+    void eachTextKeepsItsColourAndFont();
 
 private:
     QString pdfOf(Report &report, const QString &name);
@@ -459,7 +465,7 @@ void TestReportPdf::embeddedFontsDrawEveryLetter()
         const QString fonts = run("pdffonts", {pdf});
         for (const QString &line : fonts.split('\n').mid(2)) {
             if (!line.trimmed().isEmpty())
-                QTest::qVerify(line.contains(QRegularExpression("TrueType\\s+WinAnsi\\s+yes\\s+yes")),
+                QTest::qVerify(line.contains(QRegularExpression("TrueType\\s+WinAnsi\\s+yes\\s+yes\\s+yes")),
                                "embedded subset", qPrintable(line), __FILE__, __LINE__);
         }
         run("pdftoppm", {"-gray", "-r", "100", "-f", "1", "-l", "1", pdf, m_dir.filePath(name)});
@@ -475,6 +481,115 @@ void TestReportPdf::embeddedFontsDrawEveryLetter()
     const qint64 with = ink(letters, "with");
     const qint64 without = ink(fewer, "without");
     QVERIFY2(with > without, qPrintable(QString("%1 against %2").arg(with).arg(without)));
+}
+
+// Readers that search, copy or read a PDF aloud take the characters from
+// each font's map of its codes: every character the code page holds comes
+// back as it was written, in every font of the receipt.
+void TestReportPdf::everyCharacterReadsBackThroughItsFont()
+{
+    if (!haveTool("pdffonts"))
+        QSKIP("poppler-utils (pdffonts) are not installed");
+    QString all;
+    for (int code = 0x21; code < 0x100; ++code) {
+        const char byte = char(code);
+        const QString character = Windows1252::decode(&byte, 1);
+        // Spaces of their own are not words a reader gives back.
+        if (character.front().category() != QChar::Other_Control && code != 0xA0 && code != 0xAD)
+            all += character;
+    }
+    // In pieces a field holds whole, in a field of each of two fonts.
+    for (qsizetype at = 0; at < all.size(); at += 30) {
+        const QString piece = all.mid(at, 30);
+        Report report = receipt();
+        report.Find("txtRicevente01").SetText(piece);
+        report.Find("txtPagatore01").SetText(piece);
+        const QString pdf = pdfOf(report, "everyCharacter.pdf");
+        const QString fonts = run("pdffonts", {pdf});
+        for (const QString &line : fonts.split('\n').mid(2)) {
+            if (!line.trimmed().isEmpty())
+                QTest::qVerify(line.contains(QRegularExpression("\\syes\\s+yes\\s+yes\\s+\\d+\\s+0$")),
+                               "a map to Unicode", qPrintable(line), __FILE__, __LINE__);
+        }
+        const QString text = run("pdftotext", {"-raw", pdf, "-"});
+        QVERIFY2(text.count(piece) == 2, qPrintable(piece + " in\n" + text));
+    }
+}
+
+// Texts in a row share what they can of the drawing state; whatever comes
+// between them (a filled box, a clipped text, a picture) must not leave its
+// colour or its font on the next one.
+void TestReportPdf::eachTextKeepsItsColourAndFont()
+{
+    if (!haveTool("pdftoppm"))
+        QSKIP("poppler-utils (pdftoppm) are not installed");
+    const QString sans = ReportFonts::fileFor({QStringLiteral("Arial"), 18});
+    const QString mono = ReportFonts::fileFor({QStringLiteral("Courier New"), 18});
+    QVERIFY(!sans.isEmpty() && !mono.isEmpty());
+    const QColor black(Qt::black), red(Qt::red), blue(Qt::blue), green(0, 160, 0);
+    struct Shown
+    {
+        QString text;
+        bool isMono;
+        QColor colour;
+        QPointF baseline;
+        bool clipped;
+    };
+    const std::vector<Shown> texts = {
+        {"AAAA", false, black, {10, 70}, false},  // after a red box
+        {"BBBB", false, blue, {10, 110}, false},
+        {"CCCC", true, red, {150, 70}, true},     // inside a clip of its own
+        {"iiiiii", true, black, {150, 110}, false}, // the clip's font and colour are gone
+        {"EEEE", false, blue, {300, 70}, false},  // after a green box
+        {"FFFF", false, blue, {300, 110}, false},
+        {"GGGG", false, black, {300, 150}, false},
+    };
+    PreparedPage sheet;
+    sheet.size = QSizeF(460, 200);
+    sheet.items.push_back(PreparedBox{{10, 10, 100, 20}, red, {}});
+    for (const Shown &shown : texts) {
+        if (shown.text == QLatin1String("EEEE"))
+            sheet.items.push_back(PreparedBox{{300, 10, 100, 20}, green, {}});
+        PreparedText text;
+        text.text = shown.text;
+        text.fontFile = shown.isMono ? mono : sans;
+        text.pixelSize = 24;
+        text.colour = shown.colour;
+        text.baseline = shown.baseline;
+        text.clip = QRectF(shown.baseline - QPointF(0, 30), QSizeF(140, 40));
+        text.clipped = shown.clipped;
+        sheet.items.push_back(text);
+    }
+    const QString pdf = m_dir.filePath("state.pdf");
+    PdfWriter writer(Report::DocumentInfo{});
+    QVERIFY(writer.Begin(pdf) && writer.AddSheet(sheet) && writer.Finish());
+
+    // At 96 dots an inch a dot is a layout unit.
+    run("pdftoppm", {"-r", "96", "-f", "1", "-l", "1", pdf, m_dir.filePath("state")});
+    const QImage page = QImage(m_dir.filePath("state-1.ppm")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+    const std::vector<Word> all = words(pdf);
+    for (const Shown &shown : texts) {
+        // The strongest ink of the text's own box.
+        QColor ink = Qt::white;
+        for (int y = int(shown.baseline.y()) - 20; y < int(shown.baseline.y()); ++y) {
+            for (int x = int(shown.baseline.x()); x < int(shown.baseline.x()) + 100; ++x) {
+                const QColor dot = page.pixelColor(x, y);
+                if (dot.lightness() < ink.lightness())
+                    ink = dot;
+            }
+        }
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 60 && qAbs(a.green() - b.green()) < 60 && qAbs(a.blue() - b.blue()) < 60;
+        };
+        QVERIFY2(near(ink, shown.colour), qPrintable(shown.text + ": " + ink.name()));
+        const Word *word = find(all, shown.text);
+        QVERIFY2(word, qPrintable(shown.text));
+        // Liberation Mono's "i" is as wide as any of its letters, Sans's is narrow.
+        const double perLetter = (word->xMax - word->xMin) / shown.text.size() / pt(24);
+        if (shown.text.startsWith('i'))
+            QVERIFY2(perLetter > 0.55, qPrintable(QString::number(perLetter)));
+    }
 }
 
 #include "tst_ReportPdf.moc"

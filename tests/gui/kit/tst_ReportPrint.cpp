@@ -114,6 +114,15 @@ void TestReportPrint::printsToAPrinterWithoutADialog()
     QVERIFY2(ReportPrinter::PrintTo(printer, report, route, &error), qPrintable(error));
 
     QCOMPARE(pageCount(path), pages);
+    if (route == ReportPrinter::Route::PdfFile) {
+        // Deflated, though the layouts' own PDFs are not.
+        QVERIFY(!report.info.compress);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray raw = file.readAll();
+        QVERIFY(raw.contains("/FlateDecode"));
+        QVERIFY(!raw.contains(" Tj\n"));
+    }
     const std::vector<Word> all = words(path);
     QVERIFY(!all.empty());
     QCOMPARE(all.front().text, firstWord);
