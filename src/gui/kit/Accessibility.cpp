@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QValidator>
@@ -158,6 +161,36 @@ private:
     }
 };
 
+// What a window announces, kept out of sight: readers speak a
+// notification as soon as it shows.
+class Announcement : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit Announcement(QWidget *window)
+        : QLabel(window)
+    {
+        setObjectName(QStringLiteral("annuncio"));
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+};
+
+class AnnouncementAccessible : public QAccessibleWidget
+{
+public:
+    explicit AnnouncementAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<QLabel *>(object())->text() : QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -165,6 +198,8 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(widget));
+    if (className == QLatin1String("Announcement"))
+        return new AnnouncementAccessible(static_cast<QLabel *>(widget));
     // The program's windows are named Tfrm…; its dialogs are dialogs already.
     if (widget->isWindow() && className.startsWith(QLatin1String("Tfrm")) && !qobject_cast<QDialog *>(widget))
         return new QAccessibleWidget(widget, QAccessible::Window);
@@ -239,4 +274,28 @@ void install()
     Q_UNUSED(installed);
 }
 
+void Announce(QWidget *window, const QString &text, bool withFocus)
+{
+    auto *announcement = window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcement)
+        announcement = new Announcement(window);
+    QString said = text;
+    QWidget *focus = QApplication::focusWidget();
+    if (withFocus && focus && focus->window() == window) {
+        QString value;
+        if (const auto *edit = qobject_cast<QLineEdit *>(focus); edit && edit->echoMode() == QLineEdit::Normal)
+            value = edit->text();
+        else if (const auto *box = qobject_cast<QComboBox *>(focus))
+            value = box->currentText();
+        said += QLatin1Char(' ') + focus->accessibleName() + QStringLiteral(": ")
+                + (value.trimmed().isEmpty() ? QStringLiteral("vuoto") : value.trimmed()) + QLatin1Char('.');
+    }
+    announcement->setText(said);
+    // Shown again, it is spoken again, even with the same words.
+    announcement->hide();
+    announcement->show();
+}
+
 } // namespace Accessibility
+
+#include "Accessibility.moc"

@@ -9,8 +9,18 @@
 //   run reads all of it;
 // - what is typed in a password field reaches the bus as the echo
 //   characters, never as the letters.
+#include <QString>
+
+class QWidget;
+
 namespace Accessibility {
 
 void install();
+
+// Tells a screen reader what a key did when the focus stays where it was
+// (a new card, another card shown), which a reader would otherwise pass
+// over in silence: the text goes out as a notification of window. With
+// withFocus, the focused control's name and value follow it.
+void Announce(QWidget *window, const QString &text, bool withFocus = false);
 
 } // namespace Accessibility

@@ -10,6 +10,7 @@
 #include "gui/kit/FormKit.h"
 #include "gui/kit/WindowFonts.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -174,14 +175,26 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn) {
-            // Coming in by keys, the current line is selected too, so the
-            // user sees which line Enter opens.
+            // Coming in by keys, the current line (the first, when there is
+            // none yet) is selected too, so the user sees which line Enter
+            // opens; and a screen reader, which has only heard of the list,
+            // is told of that line, so it reads it as well.
+            const bool byMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
             QMetaObject::invokeMethod(
                 m_list,
-                [list = m_list] {
-                    const QModelIndex current = list->currentIndex();
-                    if (list->hasFocus() && current.isValid() && !list->selectionModel()->isSelected(current))
+                [list = m_list, byMouse] {
+                    if (!list->hasFocus() || byMouse || list->model()->rowCount() == 0)
+                        return;
+                    QModelIndex current = list->currentIndex();
+                    if (!current.isValid()) {
+                        current = list->model()->index(0, 0);
+                        list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+                    } else if (!list->selectionModel()->isSelected(current)) {
                         list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+                    }
+                    QAccessibleEvent line(list, QAccessible::Focus);
+                    line.setChild(current.row());
+                    QAccessible::updateAccessibility(&line);
                 },
                 Qt::QueuedConnection);
             return false;

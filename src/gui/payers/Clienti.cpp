@@ -4,6 +4,7 @@
 #include "core/base/Formats.h"
 #include "core/base/TextRules.h"
 #include "core/payers/PayerCardRules.h"
+#include "gui/kit/Accessibility.h"
 #include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/Guida.h"
@@ -218,7 +219,11 @@ void TfrmClienti::buildSections(QWidget *panel)
 void TfrmClienti::buildButtons(QWidget *panel)
 {
     const QList<FormKit::ToolButton> column = {
-        {"cmdNuovo", "Nuovo", 159, "Ctrl+N", "Prepara la schermata per la registrazione di una nuova scheda.", [this] { cmdNuovoClick(); }},
+        {"cmdNuovo", "Nuovo", 159, "Ctrl+N", "Prepara la schermata per la registrazione di una nuova scheda.",
+         [this] {
+             cmdNuovoClick();
+             Accessibility::Announce(this, PayerTexts::kNewCardSaid);
+         }},
         {"cmdDuplica", "Duplica", 159, "Ctrl+D", "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
         {"cmdFile", "Allega file", 159, "Ctrl+L", "Allega file alla scheda corrente.", [this] { cmdFileClick(); }},
@@ -386,6 +391,7 @@ void TfrmClienti::browse(CardNavigation::Step step)
     switch (result.outcome) {
     case Navigation::Load:
         showCard(result.record, result.number);
+        Accessibility::Announce(this, PayerTexts::kCardSaid.arg(result.number), true);
         break;
     case Navigation::Empty:
         if (step == CardNavigation::Step::Next)

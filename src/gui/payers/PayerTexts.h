@@ -22,6 +22,9 @@ inline const QString kDuplicated = QStringLiteral(
     "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\rAl termine premere Salva per "
     "inserire la scheda in archivio.");
 inline const QString kHelpTitle = QStringLiteral("Applicazione Archivio Pagatori.");
+// What a screen reader hears when a key changes the card under the focus.
+inline const QString kNewCardSaid = QStringLiteral("Nuova scheda.");
+inline const QString kCardSaid = QStringLiteral("Scheda %1.");
 
 inline const QString kRecontactCaption = QStringLiteral(" Riepilogo Pagatori da ricontattare");
 inline const QString kSearchCaption = QStringLiteral(" Trova Pagatori in archivio");

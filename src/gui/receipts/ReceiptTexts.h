@@ -7,6 +7,9 @@ namespace ReceiptTexts {
 
 inline const QString kEditorReady = QStringLiteral("Pronto per archiviare una nuova ricevuta...");
 inline const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna ricevuta.");
+// What a screen reader hears when a key changes the receipt under the focus.
+inline const QString kNewReceiptSaid = QStringLiteral("Nuova ricevuta n. %1.");
+inline const QString kReceiptSaid = QStringLiteral("Ricevuta n. %1 del %2.");
 inline const QString kSavedChanges =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 inline const QString kAppended = QStringLiteral("La scheda corrente è stata inserita in archivio.");

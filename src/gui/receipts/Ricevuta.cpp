@@ -9,6 +9,7 @@
 #include "core/receipts/ReceiptPdf.h"
 #include "core/receipts/ReceiptPrint.h"
 #include "core/receipts/ReceiptRules.h"
+#include "gui/kit/Accessibility.h"
 #include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
@@ -226,7 +227,11 @@ void TfrmRicevuta::buildToolbar()
         return [this, makeDialog] { FormKit::openModal(makeDialog(), [](auto &) {}); };
     };
     const QList<FormKit::ToolButton> buttons = {
-        {"cmdNuovo", "Nuovo", 62, "Ctrl+N", "Prepara la schermata per l'emissione di una nuova ricevuta.", [this] { cmdNuovoClick(); }},
+        {"cmdNuovo", "Nuovo", 62, "Ctrl+N", "Prepara la schermata per l'emissione di una nuova ricevuta.",
+         [this] {
+             cmdNuovoClick();
+             Accessibility::Announce(this, ReceiptTexts::kNewReceiptSaid.arg(m_fields.text(&R::NumRic)));
+         }},
         {"cmdDuplica", "Duplica", 70, "Ctrl+D", "Prepara la schermata per l'emissione di una nuova ricevuta duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
         {"cmdSalva", "Salva", 62, "Ctrl+S", "Salva o aggiorna la ricevuta corrente.", [this] { cmdSalvaClick(); }},
@@ -489,6 +494,10 @@ void TfrmRicevuta::browse(CardNavigation::Step step, bool warningKind)
     switch (result.outcome) {
     case Navigation::Load:
         loadFields(result.record, QString::number(result.number));
+        Accessibility::Announce(this,
+                                ReceiptTexts::kReceiptSaid.arg(TextRules::Trim(result.record.NumRic),
+                                                               TextRules::Trim(result.record.Data)),
+                                true);
         break;
     case Navigation::Empty:
         // Next on an empty archive leaves no number that Save would overwrite.

@@ -141,12 +141,46 @@ class TestAccessibility : public QObject
         return p;
     }
 
+    // The payer card opened by keys on an archive of "Primo" and "Ultimo".
+    QWidget *openCardOfTwo()
+    {
+        if (!Records::writePayers(PayerFilePath(m_dir->path()),
+                                  {payerNamed(QStringLiteral("Primo")), payerNamed(QStringLiteral("Ultimo"))}))
+            qFatal("the payer file could not be written");
+        showMenu();
+        UserActions::key(Qt::Key_P, Qt::AltModifier);
+        QWidget *card = m_program->forms().frmClienti;
+        if (!QTest::qWaitFor([card] { return card->isActiveWindow(); }))
+            qFatal("the payer card never got the keyboard");
+        return card;
+    }
+
     // The text inserted as the platform's accessibility bridge is told of it.
     static QStringList &insertedText()
     {
         static QStringList sent;
         return sent;
     }
+
+    // What a reader speaks beyond the focus: a notification, each time it
+    // shows (the platform's bridge hears of it as the widget shows).
+    class Notifications : public QObject
+    {
+    public:
+        Notifications() { qApp->installEventFilter(this); }
+        QStringList said;
+
+    protected:
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && object->isWidgetType()) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+                if (face && face->role() == QAccessible::Notification)
+                    said.append(face->text(QAccessible::Name));
+            }
+            return false;
+        }
+    };
 
 private slots:
     // Stands where the platform's bridge stands, behind what the program
@@ -261,12 +295,7 @@ private slots:
     // edit would take for itself (Ctrl+Home, Ctrl+End, Ctrl+E on X11).
     void keysWorkFromAField()
     {
-        QVERIFY(Records::writePayers(PayerFilePath(m_dir->path()),
-                                     {payerNamed(QStringLiteral("Primo")), payerNamed(QStringLiteral("Ultimo"))}));
-        showMenu();
-        UserActions::key(Qt::Key_P, Qt::AltModifier);
-        QWidget *card = m_program->forms().frmClienti;
-        QTRY_VERIFY(card->isActiveWindow());
+        QWidget *card = openCardOfTwo();
         auto *name = card->findChild<QLineEdit *>(QStringLiteral("txtCliente"));
         QVERIFY(UserActions::tabTo("txtCliente"));
         UserActions::key(Qt::Key_End, Qt::ControlModifier);
@@ -280,6 +309,66 @@ private slots:
         UserActions::key(Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(shown);
         card->hide();
+    }
+
+    // A key that changes what the window shows while the focus stays put
+    // is told to the reader; a result list reached by Tab tells its line.
+    void whatAKeyDidIsSpokenWhereTheFocusStays()
+    {
+        QWidget *card = openCardOfTwo();
+        QVERIFY(UserActions::tabTo("txtCliente"));
+        Notifications spoken;
+        UserActions::key(Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(spoken.said, QStringList{"Scheda 2. Cognome e nome Pagatore (rigo 1): Ultimo."});
+        // The same words again are spoken again.
+        UserActions::key(Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(spoken.said.size(), 2);
+        spoken.said.clear();
+        UserActions::key(Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(spoken.said, QStringList{"Nuova scheda."});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtCliente"));
+
+        // Found through Ctrl+F: the list, reached by Tab, has its first line
+        // current, which is what a reader reads with the list.
+        UserActions::onNextModal([&](QWidget *search) {
+            QTRY_VERIFY(search->isActiveWindow());
+            QVERIFY(UserActions::tabTo("btnCerca"));
+            UserActions::key(Qt::Key_Return);
+            auto *list = search->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
+            QTRY_VERIFY(list->isVisible() && list->model()->rowCount() == 2);
+            QVERIFY(UserActions::tabTo("lstRecords"));
+            const QString first = list->model()->index(0, 0).data().toString();
+            QVERIFY(first.contains(QStringLiteral("Primo")));
+            QTRY_VERIFY(list->currentIndex().isValid());
+            QAccessibleInterface *line = QAccessible::queryAccessibleInterface(list)->focusChild();
+            QVERIFY(line);
+            QCOMPARE(line->text(QAccessible::Name), first);
+            QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+            UserActions::key(Qt::Key_Escape);
+        });
+        UserActions::key(Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(card->isActiveWindow());
+        UserActions::key(Qt::Key_Q, Qt::ControlModifier);
+
+        // The numbering check opens on its list, and its first line is the
+        // current one from the start.
+        QTRY_VERIFY(m_program->forms().frmAvvio->isActiveWindow());
+        UserActions::key(Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(m_program->forms().frmMenuRicevute->isActiveWindow());
+        bool checked = false;
+        UserActions::onNextModal([&](QWidget *check) {
+            auto *list = check->findChild<QAbstractItemView *>(QStringLiteral("lstRecords"));
+            QTRY_COMPARE(QApplication::focusWidget(), list);
+            QTRY_VERIFY(list->currentIndex().isValid());
+            QAccessibleInterface *line = QAccessible::queryAccessibleInterface(list)->focusChild();
+            QVERIFY(line);
+            QCOMPARE(line->text(QAccessible::Name), QStringLiteral("L'archivio non contiene nessuna ricevuta."));
+            checked = true;
+            UserActions::key(Qt::Key_Escape);
+        });
+        UserActions::key(Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(checked);
+        QTRY_VERIFY(m_program->forms().frmMenuRicevute->isActiveWindow());
     }
 
     // A receipt typed and saved with the keyboard alone reaches the
