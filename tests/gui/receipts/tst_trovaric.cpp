@@ -132,9 +132,19 @@ private slots:
             QVERIFY(!find(search, "panContainer")->isVisible());
             QCOMPARE(search->focusWidget(), find(search, "txtNumRic"));
             // Two criteria, both needed; the leading blank is part of the text.
-            UserActions::type(search, "txtPagatore01", QStringLiteral("rossi"));
-            UserActions::type(search, "txtNumRic", QStringLiteral("7"));
-            UserActions::click(search, "btnCerca");
+            // With a key to open the line, the whole search goes by keys.
+            if (key == 0) {
+                UserActions::type(search, "txtPagatore01", QStringLiteral("rossi"));
+                UserActions::type(search, "txtNumRic", QStringLiteral("7"));
+                UserActions::click(search, "btnCerca");
+            } else {
+                QTRY_VERIFY(search->isActiveWindow());
+                UserActions::typeText(QStringLiteral("7"));
+                QVERIFY(UserActions::tabTo("txtPagatore01"));
+                UserActions::typeText(QStringLiteral("rossi"));
+                QVERIFY(UserActions::tabTo("btnCerca"));
+                UserActions::key(Qt::Key_Return);
+            }
             QVERIFY(!find(search, "panAvvio")->isVisible());
             QCOMPARE(find<QLabel>(search, "lblTrovate")->text(),
                      QStringLiteral("Il presente riepilogo contiene 2 schede."));
@@ -144,12 +154,6 @@ private slots:
                 doubleClick(list, row);
                 return;
             }
-            // On X, with clicks sent from here, the keyboard goes back and
-            // forth between the editor and the search while the search
-            // runs, so keys sent at once may land in either: the keys are
-            // walked on the offscreen screen, and by hand on a desktop.
-            if (QGuiApplication::platformName() == QLatin1String("xcb"))
-                QSKIP("the window manager hands the keyboard around after clicks sent from a test");
             UserActions::key(Qt::Key_Tab);
             UserActions::key(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), list);
