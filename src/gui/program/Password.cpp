@@ -4,6 +4,7 @@
 #include "core/base/TextRules.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
+#include "gui/kit/Keyboard.h"
 #include "gui/kit/Messages.h"
 #include "gui/program/Avvio.h"
 #include "gui/program/CambiaPassword.h"
@@ -65,6 +66,8 @@ TfrmPassword::TfrmPassword(const AppContext &context)
     m_txtPassword->installEventFilter(this);
     connect(m_cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    // Escape leaves, as Esci does: there is nothing behind this window.
+    Keyboard::escapeCloses(this);
     connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 }
 

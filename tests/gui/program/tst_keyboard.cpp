@@ -165,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char *name : {"frmMenuRiepCosti", "frmMenuRicevute", "frmCambiaPassword", "frmTrovaRic",
                                  "frmTrovaClienti", "frmRicontatta", "frmGuida", "frmInfo", "frmSplash", "frmNumerazione",
-                                 "frmLogo", "frmRiepCosti"})
+                                 "frmLogo", "frmRiepCosti", "frmPassword"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void escapeClosesTheSecondaryWindows()
