@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStyle>
 #include <QValidator>
@@ -161,6 +162,86 @@ private:
     }
 };
 
+// A closed drop-down list as a screen reader reads it: its name is what
+// says what it is ("Giorno di inizio"), its value the choice shown, also
+// through the text interface that readers read a value from. Qt names it
+// by its value on Linux, which leaves the list without a name once a
+// choice is made.
+class ChoiceAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit ChoiceAccessible(QComboBox *box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        QString text = QAccessibleWidget::text(t);
+        if (text.isEmpty() && t == QAccessible::Name)
+            text = box()->currentText();
+        return text;
+    }
+
+    // The list that opens, as Qt's own drop-down gives it.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << showMenuAction();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    // QAccessibleTextInterface: the choice shown, read only, one run.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return box()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(box()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QComboBox *box() const { return static_cast<QComboBox *>(object()); }
+};
+
 // What a window announces, kept out of sight: readers speak a
 // notification as soon as it shows.
 class Announcement : public QLabel
@@ -198,6 +279,8 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(widget));
+    if (className == QLatin1String("QComboBox") && !static_cast<QComboBox *>(widget)->isEditable())
+        return new ChoiceAccessible(static_cast<QComboBox *>(widget));
     if (className == QLatin1String("Announcement"))
         return new AnnouncementAccessible(static_cast<QLabel *>(widget));
     // The program's windows are named Tfrm…; its dialogs are dialogs already.
@@ -272,6 +355,16 @@ void install()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void TellCurrentLine(QAbstractItemView *list)
+{
+    const QModelIndex current = list->currentIndex();
+    if (!list->isVisible() || !current.isValid())
+        return;
+    QAccessibleEvent line(list, QAccessible::Focus);
+    line.setChild(current.row());
+    QAccessible::updateAccessibility(&line);
 }
 
 void Announce(QWidget *window, const QString &text, bool withFocus)

@@ -11,6 +11,7 @@
 //   characters, never as the letters.
 #include <QString>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace Accessibility {
@@ -22,5 +23,9 @@ void install();
 // over in silence: the text goes out as a notification of window. With
 // withFocus, the focused control's name and value follow it.
 void Announce(QWidget *window, const QString &text, bool withFocus = false);
+
+// Tells a screen reader the current line of a list that has just taken
+// the focus: a reader that hears of the list alone does not read it.
+void TellCurrentLine(QAbstractItemView *list);
 
 } // namespace Accessibility

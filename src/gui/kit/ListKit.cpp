@@ -6,11 +6,11 @@
 #include "gui/kit/Messages.h"
 #include "gui/kit/ReportPrinter.h"
 
+#include "gui/kit/Accessibility.h"
 #include "gui/kit/Artwork.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/WindowFonts.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -192,9 +192,7 @@ protected:
                     } else if (!list->selectionModel()->isSelected(current)) {
                         list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
                     }
-                    QAccessibleEvent line(list, QAccessible::Focus);
-                    line.setChild(current.row());
-                    QAccessible::updateAccessibility(&line);
+                    Accessibility::TellCurrentLine(list);
                 },
                 Qt::QueuedConnection);
             return false;

@@ -155,6 +155,27 @@ class TestAccessibility : public QObject
         return card;
     }
 
+    // A control's value as a screen reader reads it: the value, and the
+    // text interface's text and attribute runs, which readers build what
+    // they speak from.
+    static void readsWhole(QWidget *control, const QString &value)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(face);
+        QAccessibleTextInterface *text = face->textInterface();
+        QVERIFY(text);
+        QCOMPARE(face->text(QAccessible::Value), value);
+        QCOMPARE(text->characterCount(), int(value.size()));
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        for (int offset = 0; offset <= value.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, int(value.size()));
+        }
+    }
+
     // The text inserted as the platform's accessibility bridge is told of it.
     static QStringList &insertedText()
     {
@@ -448,6 +469,10 @@ private slots:
             QTest::keyClick(list->view(), Qt::Key_Return);
             QTRY_VERIFY(!list->view()->isVisible());
             QTRY_VERIFY(query->isActiveWindow());
+            // Read back, the list keeps its name and gives its choice as its value.
+            QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), list->accessibleName());
+            readsWhole(list, list->currentText());
+            QVERIFY(!list->currentText().isEmpty());
         }
         QVERIFY(UserActions::tabTo("btnVisualizza"));
         QStringList shown;
@@ -583,20 +608,7 @@ private slots:
         edit->selectAll();
         UserActions::key(Qt::Key_Backspace);
         UserActions::typeText(value);
-        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(edit);
-        QVERIFY(face);
-        QAccessibleTextInterface *text = face->textInterface();
-        QVERIFY(text);
-        QCOMPARE(face->text(QAccessible::Value), value);
-        QCOMPARE(text->characterCount(), int(value.size()));
-        QCOMPARE(text->text(0, text->characterCount()), value);
-        for (int offset = 0; offset <= value.size(); ++offset) {
-            int start = -1;
-            int end = -1;
-            text->attributes(offset, &start, &end);
-            QCOMPARE(start, 0);
-            QCOMPARE(end, int(value.size()));
-        }
+        readsWhole(edit, value);
         shown->hide();
     }
 
