@@ -5,6 +5,7 @@
 #include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
+#include "gui/kit/WindowFonts.h"
 #include "gui/payers/AllegaCartella.h"
 #include "gui/payers/Carta.h"
 #include "gui/payers/Clienti.h"
@@ -128,6 +129,14 @@ bool Quorvane::eventFilter(QObject *watched, QEvent *event)
 void Quorvane::requestSoftwareRendering()
 {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+}
+
+void Quorvane::prepareApplication()
+{
+    WindowFonts::install();
+    // The desktop entry the package installs: panels show its icon for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.quorvane.Quorvane"));
+    installItalianTranslation();
 }
 
 bool Quorvane::installItalianTranslation()

@@ -27,6 +27,9 @@ public:
 
     // Asked before the application object exists: draw with the processor.
     static void requestSoftwareRendering();
+    // Right after the application object exists: the window fonts, the
+    // desktop entry and Qt's Italian texts.
+    static void prepareApplication();
     // Qt's own texts (buttons of the boxes, file and print dialogs) in
     // Italian, from the system's translations; without them the program
     // still runs, in Qt's English.
