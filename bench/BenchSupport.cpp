@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "core/archive/RecordGridModel.h"
 #include "gui/kit/ListKit.h"
 
 #include <QAbstractItemModel>
@@ -10,6 +11,9 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -74,26 +78,85 @@ double timeInTurns(benchmark::State &state, const std::function<double()> &measu
     return total;
 }
 
-void showAgainstGrep(benchmark::State &state, const QString &file, const char *sizeCounter,
-                     const std::function<std::unique_ptr<QWidget>()> &show)
+void showAgainstScreenRead(benchmark::State &state, const QString &file, const char *sizeCounter,
+                           const std::function<std::unique_ptr<QWidget>()> &show)
 {
-    const QStringList grepArguments = {QStringLiteral("-c"), QStringLiteral("x"), file};
-    double grep = 0;
+    const QByteArray fileName = QFile::encodeName(file);
     double shown = 0;
+    double read = 0;
+    double head = 0;
+    qint64 screenRows = 0;
+    qint64 screenBytes = 0;
     for (auto _ : state) {
         std::unique_ptr<QWidget> window;
         const double seconds = secondsOf([&] { window = show(); });
         state.SetIterationTime(seconds);
         shown += seconds;
         auto *grid = window->findChild<QTableView *>(QStringLiteral("grdRecords"));
-        if (grid->model()->rowCount() != state.range(0))
+        auto *model = qobject_cast<RecordGridModel *>(grid->model());
+        if (!model || model->rowCount() != state.range(0)) {
             state.SkipWithError("wrong row count");
+            return;
+        }
+        // The rows the first screen shows, and their records' bytes.
+        const int first = grid->rowAt(0);
+        int last = grid->rowAt(grid->viewport()->height() - 1);
+        if (last < 0)
+            last = model->rowCount() - 1;
+        screenRows = last - first + 1;
+        screenBytes = screenRows * model->recordSize();
         window.reset();
-        grep += runSeconds(QStringLiteral("grep"), grepArguments);
+        read += secondsOf([&] {
+            QByteArray bytes(screenBytes, Qt::Uninitialized);
+            const int fd = ::open(fileName.constData(), O_RDONLY | O_CLOEXEC);
+            qint64 got = 0;
+            for (ssize_t n = 1; fd >= 0 && got < screenBytes && n > 0; got += n)
+                n = ::read(fd, bytes.data() + got, size_t(screenBytes - got));
+            if (fd >= 0)
+                ::close(fd);
+            if (got != screenBytes)
+                qFatal("cannot read the first screen of %s", fileName.constData());
+        });
+        head += runSeconds(QStringLiteral("head"), {QStringLiteral("-c"), QString::number(screenBytes), file});
     }
     state.counters[sizeCounter] = QFileInfo(file).size() / 1048576.0;
-    state.counters["grep_ms"] = grep * 1000 / state.iterations();
-    state.counters["x_grep"] = shown / grep;
+    state.counters["screen_rows"] = double(screenRows);
+    state.counters["screen_KiB"] = screenBytes / 1024.0;
+    state.counters["read_us"] = read * 1e6 / state.iterations();
+    state.counters["x_read"] = shown / read;
+    state.counters["head_ms"] = head * 1000 / state.iterations();
+    state.counters["x_head"] = shown / head;
+}
+
+GrepBothLocales::GrepBothLocales(QStringList arguments)
+    : m_arguments(std::move(arguments))
+    , m_utf8(QProcessEnvironment::systemEnvironment())
+    , m_c(QProcessEnvironment::systemEnvironment())
+{
+    m_utf8.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_c.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+}
+
+int GrepBothLocales::count() const
+{
+    QByteArray output;
+    runSeconds(QStringLiteral("grep"), m_arguments, &output, m_c);
+    return output.trimmed().toInt();
+}
+
+void GrepBothLocales::runOnce()
+{
+    m_utf8Seconds += runSeconds(QStringLiteral("grep"), m_arguments, nullptr, m_utf8);
+    m_cSeconds += runSeconds(QStringLiteral("grep"), m_arguments, nullptr, m_c);
+}
+
+void GrepBothLocales::report(benchmark::State &state, double measuredSeconds) const
+{
+    state.counters["grep_utf8_ms"] = m_utf8Seconds * 1000 / state.iterations();
+    state.counters["x_grep_utf8"] = measuredSeconds / m_utf8Seconds;
+    state.counters["grep_c_ms"] = m_cSeconds * 1000 / state.iterations();
+    state.counters["x_grep_c"] = measuredSeconds / m_cSeconds;
+    state.counters["x_grep"] = measuredSeconds / qMin(m_utf8Seconds, m_cSeconds);
 }
 
 void exportAgainstCp(benchmark::State &state, const QString &xls, const std::function<void()> &exportOnce)
@@ -143,27 +206,16 @@ double childPeakMiB(const char *what, const QString &path)
     return kib / 1024.0;
 }
 
-void peakBeyondStart(benchmark::State &state, const char *what, const QString &path, double lines)
+void peakBesideStart(benchmark::State &state, const char *what, const QString &path)
 {
     double peak = 0;
-    double base = 0;
+    double start = 0;
     for (auto _ : state) {
         peak = qMax(peak, childPeakMiB(what, path));
-        base = qMax(base, childPeakMiB("none", path));
+        start = qMax(start, childPeakMiB("none", path));
     }
     state.counters["peak_MiB"] = peak;
-    state.counters["base_MiB"] = base;
-    state.counters["lines_MiB"] = lines;
-    state.counters["beyond_MiB"] = peak - base - lines;
-}
-
-double linesMiB(const QList<ListedLine> &lines)
-{
-    const auto block = [](qsizetype asked) { return qMax<qsizetype>(32, (asked + 8 + 15) & ~qsizetype(15)); };
-    double bytes = double(lines.capacity()) * sizeof(ListedLine);
-    for (const ListedLine &line : lines)
-        bytes += block(16 + (line.text.capacity() + 1) * qsizetype(sizeof(QChar)));
-    return bytes / 1048576.0;
+    state.counters["start_MiB"] = start;
 }
 
 int runBenchmarks(int argc, char **argv, bool (*child)(const QString &what, const QString &path),

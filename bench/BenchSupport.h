@@ -4,8 +4,6 @@
 // programs, the peak memory of a child doing one thing, and the loops that
 // time a window or a scan next to its reference program.
 
-#include "core/base/ListedLine.h"
-
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -50,10 +48,33 @@ double secondsOf(Work &&work)
 double timeInTurns(benchmark::State &state, const std::function<double()> &measured,
                    const std::function<void()> &reference, const std::function<bool()> &after = {});
 
-// An export window's first screen drawn, against `grep -c x` over the file
-// it shows; the counter sizeCounter gets that file's size in MiB.
-void showAgainstGrep(benchmark::State &state, const QString &file, const char *sizeCounter,
-                     const std::function<std::unique_ptr<QWidget>()> &show);
+// An export window's first screen drawn, against reading the records of that
+// screen from the file it shows, in the same iteration: with open and read in
+// this process (read_us, x_read) and with `head -c` of as many bytes
+// (head_ms, x_head). The counter sizeCounter gets the file's size in MiB.
+void showAgainstScreenRead(benchmark::State &state, const QString &file, const char *sizeCounter,
+                           const std::function<std::unique_ptr<QWidget>()> &show);
+
+// `grep -c` over a file in a UTF-8 locale, where -i takes grep's slow path,
+// and in the C locale, where it folds bytes; both in every iteration.
+class GrepBothLocales
+{
+public:
+    explicit GrepBothLocales(QStringList arguments);
+    // The count grep prints (the same in both locales for ASCII words).
+    int count() const;
+    void runOnce();
+    // grep_utf8_ms, grep_c_ms, their ratios to measuredSeconds summed over the
+    // iterations, and x_grep: the ratio to the faster of the two.
+    void report(benchmark::State &state, double measuredSeconds) const;
+
+private:
+    QStringList m_arguments;
+    QProcessEnvironment m_utf8;
+    QProcessEnvironment m_c;
+    double m_utf8Seconds = 0;
+    double m_cSeconds = 0;
+};
 
 // An export window's export to xls, against `cp` of the file it wrote and
 // against `cp` then `sync` of the copy.
@@ -73,15 +94,10 @@ struct ShownList
 // and returns its peak resident memory in MiB.
 double childPeakMiB(const char *what, const QString &path);
 
-// The peak of a child doing what over path (peak_MiB) next to that of a child
-// that only starts, "none" (base_MiB), and lines, the MiB its result lines
-// hold (lines_MiB); what is left (beyond_MiB) should not grow with the file.
-void peakBeyondStart(benchmark::State &state, const char *what, const QString &path, double lines);
-
-// What the lines hold on the heap: the list of lines and each text's block,
-// its header and terminator included, as glibc's malloc sizes it (its size
-// word added, rounded up to 16 bytes).
-double linesMiB(const QList<ListedLine> &lines);
+// The peak a child doing what over path reports (peak_MiB) beside the peak
+// of a child that only starts, "none" (start_MiB): both measured, nothing
+// modelled or subtracted.
+void peakBesideStart(benchmark::State &state, const char *what, const QString &path);
 
 // The benchmark program's main. Run as `--child what path`, it does only
 // child(what, path) and writes its own peak (VmHWM) in KiB, or nothing when

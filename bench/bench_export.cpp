@@ -1,7 +1,8 @@
 // The receipt export window over a year of receipts, next to the programs it
 // is measured against in the same run: showing the first screen against
-// `grep -c x` over the archive, exporting against `cp` of a file as large as
-// the export. Peak memory is the peak (VmHWM) of a child process that does
+// reading that screen's records from the archive (open and read here, and
+// `head -c` of as many bytes), the whole export against `cp` of the file it
+// wrote. Peak memory is the peak (VmHWM) of a child process that does
 // one thing only (show, or show and export), reported as peak_MiB; the child
 // "empty" shows the window over an empty archive, Qt's own share.
 #include "BenchSupport.h"
@@ -55,7 +56,7 @@ void exportFrom(TfrmExpRic &window, const QString &xlsPath)
 void showFirstScreen(benchmark::State &state)
 {
     const QString archive = GeneratedReceiptArchive(int(state.range(0)));
-    showAgainstGrep(state, archive, "archive_MiB", [&archive] { return showWindow(archive); });
+    showAgainstScreenRead(state, archive, "archive_MiB", [&archive] { return showWindow(archive); });
 }
 BENCHMARK(showFirstScreen)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -67,15 +68,6 @@ void exportAll(benchmark::State &state)
     exportAgainstCp(state, xls, [&] { exportFrom(*window, xls); });
 }
 BENCHMARK(exportAll)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The references alone, for the record.
-void grepCount(benchmark::State &state)
-{
-    const QString archive = GeneratedReceiptArchive(int(state.range(0)));
-    for (auto _ : state)
-        state.SetIterationTime(runSeconds(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("x"), archive}));
-}
-BENCHMARK(grepCount)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void peakMemory(benchmark::State &state, const char *what)
 {

@@ -1,7 +1,8 @@
 // The payer export window over a generated payer file, next to the programs
 // it is measured against in the same run: showing the first screen against
-// `grep -c x` over the payer file, exporting against `cp` (and `cp` + `sync`)
-// of a file as large as the export. Peak memory is the peak (VmHWM) of a
+// reading that screen's records from the payer file (open and read here, and
+// `head -c` of as many bytes), the whole export against `cp` (and `cp` +
+// `sync`) of the file it wrote. Peak memory is the peak (VmHWM) of a
 // child process that does one thing only, reported as peak_MiB; the child
 // "empty" shows the window over an empty payer file, Qt's own share.
 #include "BenchSupport.h"
@@ -68,7 +69,7 @@ void exportFrom(TfrmExpClienti &window, const QString &xlsPath)
 void showFirstScreen(benchmark::State &state)
 {
     const QString folder = folderOf(int(state.range(0)));
-    showAgainstGrep(state, PayerFilePath(folder), "payers_MiB", [&folder] { return showWindow(folder); });
+    showAgainstScreenRead(state, PayerFilePath(folder), "payers_MiB", [&folder] { return showWindow(folder); });
 }
 BENCHMARK(showFirstScreen)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -98,15 +99,6 @@ void exportAll(benchmark::State &state)
     exportedSha1().insert(int(state.range(0)), sha1Of(xls));
 }
 BENCHMARK(exportAll)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The reference alone, for the record.
-void grepCount(benchmark::State &state)
-{
-    const QString payers = PayerFilePath(folderOf(int(state.range(0))));
-    for (auto _ : state)
-        state.SetIterationTime(runSeconds(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("x"), payers}));
-}
-BENCHMARK(grepCount)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void peakMemory(benchmark::State &state, const char *what)
 {

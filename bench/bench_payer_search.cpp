@@ -3,8 +3,8 @@
 // word over the payer file; the whole list shown (search, sorted lines and
 // the first screen of the list) against the scan alone. Quick find and the
 // preparation of the printed list are timed on their own. Peak memory is the
-// peak (VmHWM) of a child that only searches, reported as peak_MiB next to a
-// child that only starts (base_MiB) and the size of the lines it found.
+// peak (VmHWM) of a child that only searches, reported as peak_MiB next to
+// that of a child that only starts (start_MiB).
 #include "BenchSupport.h"
 #include "PayerFileGenerator.h"
 
@@ -21,11 +21,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -83,24 +81,20 @@ PayerSearch::Result search(const QString &payers, const PayerSearch::Filters &fi
 }
 
 // Both sides read the payer file from the page cache, in turns, each first
-// every other time. grep runs in the user's locale (x_grep) and, stricter,
-// in the C locale where -i folds bytes only (x_grep_c).
+// every other time. grep runs in a UTF-8 locale, where -i takes its slow
+// path, and in the C locale, where -i folds bytes: x_grep is the ratio to
+// the faster of the two.
 void searchAgainstGrep(benchmark::State &state)
 {
     const QString payers = payersOf(int(state.range(0)));
-    const QStringList grepArguments = {QStringLiteral("-c"), QStringLiteral("-i"), kSurname, payers};
-    QProcessEnvironment cLocale = QProcessEnvironment::systemEnvironment();
-    cLocale.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    GrepBothLocales grep({QStringLiteral("-c"), QStringLiteral("-i"), kSurname, payers});
     const PayerSearch::Filters filters = twoFilters();
     qsizetype results = search(payers, filters).lines.size();
-    QByteArray grepCount;
-    runSeconds(QStringLiteral("grep"), grepArguments, &grepCount);
-    if (results == 0 || grepCount.trimmed().toInt() == 0) {
+    const int grepCount = grep.count();
+    if (results == 0 || grepCount == 0) {
         state.SkipWithError("the filter words are not in the payer file");
         return;
     }
-    double grep = 0;
-    double grepC = 0;
     const double searched = timeInTurns(
         state,
         [&] {
@@ -111,17 +105,11 @@ void searchAgainstGrep(benchmark::State &state)
             results = found.lines.size();
             return seconds;
         },
-        [&] {
-            grep += runSeconds(QStringLiteral("grep"), grepArguments);
-            grepC += runSeconds(QStringLiteral("grep"), grepArguments, nullptr, cLocale);
-        });
+        [&] { grep.runOnce(); });
     state.counters["payers_MiB"] = QFileInfo(payers).size() / 1048576.0;
     state.counters["results"] = double(results);
-    state.counters["grep_count"] = grepCount.trimmed().toInt();
-    state.counters["grep_ms"] = grep * 1000 / state.iterations();
-    state.counters["x_grep"] = searched / grep;
-    state.counters["grep_c_ms"] = grepC * 1000 / state.iterations();
-    state.counters["x_grep_c"] = searched / grepC;
+    state.counters["grep_count"] = grepCount;
+    grep.report(state, searched);
 }
 BENCHMARK(searchAgainstGrep)->Arg(kLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -305,10 +293,7 @@ BENCHMARK(preparePrintedList)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Itera
 void peakMemory(benchmark::State &state, const char *what)
 {
     const QString folder = folderOf(int(state.range(0)));
-    const bool filtered = std::strcmp(what, "two") == 0;
-    const double lines =
-        linesMiB(search(PayerFilePath(folder), filtered ? twoFilters() : PayerSearch::Filters{}).lines);
-    peakBeyondStart(state, what, folder, lines);
+    peakBesideStart(state, what, folder);
     state.counters["payers_MiB"] = QFileInfo(PayerFilePath(folder)).size() / 1048576.0;
 }
 BENCHMARK_CAPTURE(peakMemory, two_filters, "two")->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);

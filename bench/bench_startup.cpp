@@ -1,24 +1,28 @@
-// Start-up as the user waits for it: from starting the process to the first
-// window on the screen. Each case runs this program again as a child that
-// starts one way and reports the moment its window was painted:
-//   BareDialog          a bare Qt program showing a bare QDialog (the reference)
-//   BareDialogText      the same dialog with one line of text: the floor of any
-//                       window that draws text, which loads the fonts first
-//   QuorvaneLogin       main's own sequence, up to the login window painted
-//   QuorvaneAllWindows  the same, up to every start-up window created
-// The other cases also start a bare dialog in every iteration, so their
-// ratio counter compares runs made side by side under the same load.
+// Start-up as the user waits for it, and what it costs the processor. In
+// every iteration three whole processes start, in turns, offscreen:
+//   bare      a plain Qt program (startup_reference) showing a bare QDialog
+//   label     the same program showing a dialog with one line of text: the
+//             reference, the floor of any window that draws text
+//   quorvane  main's own sequence, up to the login window painted
+// Each reports when its first paint was done and the processor time (user +
+// system) it used in its first second (see StartupProbe.h). The reference
+// program links Qt Widgets only, so its start pays for no library of ours.
+#include "StartupProbe.h"
+
 #include "core/base/ProgramFolder.h"
+#include "gui/payers/Clienti.h"
 #include "gui/program/Quorvane.h"
+#include "gui/receipts/MenuRicevute.h"
+#include "gui/receipts/Ricevuta.h"
+#include "gui/summary/MenuRiepCosti.h"
 
 #include <QApplication>
 #include <QByteArray>
-#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QList>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -27,7 +31,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +39,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,106 +48,25 @@ extern char **environ;
 
 namespace {
 
-// The program's windows once start-up is over (Forms holds them all).
-constexpr int kStartupWindows = 13;
-
-qint64 monotonicNs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// The moments a child reaches, on the monotonic clock the parent shares.
-enum Stage { Main, Application, Translation, Window, Shown, Painted, Done, StageCount };
-constexpr std::array<const char *, StageCount> kStageNames = {"main", "app",     "translation", "window",
-                                                              "shown", "painted", "done"};
+using StartupProbe::monotonicNs;
+using StartupProbe::Stage;
+using StartupProbe::StageCount;
 
 // ---------------------------------------------------------------- the child
 
-std::array<qint64, StageCount> g_stamps{};
-
-// Watches every event from the outermost call of notify: the window counts
-// as painted when the dispatch that delivered its first Paint returns, that
-// is once its children are drawn too and the backing store is flushed.
-class StartupApplication : public QApplication
-{
-public:
-    StartupApplication(int &argc, char **argv)
-        : QApplication(argc, argv)
-    {
-    }
-
-    void watch(QWidget *window, int windowsWanted)
-    {
-        m_window = window;
-        m_windowsWanted = windowsWanted;
-    }
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && receiver == m_window)
-            m_paintSeen = true;
-        ++m_depth;
-        const bool result = QApplication::notify(receiver, event);
-        --m_depth;
-        if (m_depth == 0 && m_paintSeen)
-            outermostDispatchDone();
-        return result;
-    }
-
-private:
-    void outermostDispatchDone()
-    {
-        if (g_stamps[Painted] == 0)
-            g_stamps[Painted] = monotonicNs();
-        if (m_windowsWanted > 0 && QApplication::topLevelWidgets().size() < m_windowsWanted)
-            return;
-        g_stamps[Done] = monotonicNs();
-        std::string line = "stamps";
-        for (qint64 stamp : g_stamps)
-            line += ' ' + std::to_string(stamp);
-        line += '\n';
-        // Leaving at once keeps the teardown out of the parent's wait.
-        if (::write(STDOUT_FILENO, line.data(), line.size()) != ssize_t(line.size()))
-            ::_exit(3);
-        ::_exit(0);
-    }
-
-    QWidget *m_window = nullptr;
-    int m_windowsWanted = 0;
-    int m_depth = 0;
-    bool m_paintSeen = false;
-};
-
-int bareDialog(int argc, char **argv, bool withText)
-{
-    StartupApplication app(argc, argv);
-    g_stamps[Application] = g_stamps[Translation] = monotonicNs();
-    QDialog dialog;
-    if (withText)
-        new QLabel(QStringLiteral("Immetti la password e premi OK."), &dialog);
-    g_stamps[Window] = monotonicNs();
-    app.watch(&dialog, 0);
-    dialog.show();
-    g_stamps[Shown] = monotonicNs();
-    return app.exec();
-}
-
 // main's sequence, on a program folder of the parent's.
-int quorvane(int argc, char **argv, const QString &folder, bool allWindows)
+int quorvane(int argc, char **argv, const QString &folder, qint64 spawnedNs)
 {
     Quorvane::requestSoftwareRendering();
-    StartupApplication app(argc, argv);
-    g_stamps[Application] = monotonicNs();
-    Quorvane::installItalianTranslation();
-    g_stamps[Translation] = monotonicNs();
+    StartupProbe::ProbedApplication app(argc, argv, spawnedNs);
+    StartupProbe::stamp(StartupProbe::Application);
+    Quorvane::prepareApplication();
+    StartupProbe::stamp(StartupProbe::Prepared);
     Quorvane program{ProgramFolder(folder)};
-    g_stamps[Window] = monotonicNs();
+    StartupProbe::stamp(StartupProbe::Window);
     program.start();
-    g_stamps[Shown] = monotonicNs();
-    // Asking the program for its windows would create them all; the login
-    // window is the one start() made visible.
+    StartupProbe::stamp(StartupProbe::Shown);
+    // The login window is the one start() made visible.
     QWidget *login = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible()) {
@@ -153,21 +77,48 @@ int quorvane(int argc, char **argv, const QString &folder, bool allWindows)
     }
     if (!login)
         qFatal("no window is visible after start()");
-    app.watch(login, allWindows ? kStartupWindows : 0);
+    app.watch(login);
     return app.exec();
 }
 
-int worker(int argc, char **argv)
+// The first open of each work area after the login window, in a fresh
+// process as the user meets it: the window made, shown and drawn. Then the
+// rest made at once, as start-up did after the first paint before the
+// windows were made when first reached for. Writes "opens <ms>...".
+int firstOpens(int argc, char **argv, const QString &folder)
 {
-    // A child that never paints must not hold the run forever.
-    ::alarm(30);
-    const std::string what = argv[2];
-    if (what == "dialog" || what == "dialog-text")
-        return bareDialog(argc, argv, what == "dialog-text");
-    if ((what == "quorvane" || what == "quorvane-all") && argc >= 4)
-        return quorvane(argc, argv, QFile::decodeName(argv[3]), what == "quorvane-all");
-    std::fprintf(stderr, "unknown worker %s\n", what.c_str());
-    return 2;
+    Quorvane::requestSoftwareRendering();
+    QApplication app(argc, argv);
+    Quorvane::prepareApplication();
+    Quorvane program{ProgramFolder(folder)};
+    program.start();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            widget->grab();
+    }
+    const FormsAccess &forms = program.context().forms;
+    const auto open = [](QWidget *window) {
+        window->show();
+        window->grab();
+        window->hide();
+    };
+    std::string line = "opens";
+    const std::vector<std::function<QWidget *()>> workAreas = {
+        [&]() -> QWidget * { return forms->frmAvvio; }, [&]() -> QWidget * { return forms->frmMenuRicevute; },
+        [&]() -> QWidget * { return forms->frmRicevuta; }, [&]() -> QWidget * { return forms->frmClienti; },
+        [&]() -> QWidget * { return forms->frmMenuRiepCosti; }};
+    for (const auto &each : workAreas) {
+        QElapsedTimer timer;
+        timer.start();
+        open(each());
+        line += ' ' + std::to_string(timer.nsecsElapsed() / 1e6);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    program.forms();
+    line += ' ' + std::to_string(timer.nsecsElapsed() / 1e6) + '\n';
+    StartupProbe::writeLine(line);
+    ::_exit(0);
 }
 
 // --------------------------------------------------------------- the parent
@@ -175,7 +126,11 @@ int worker(int argc, char **argv)
 struct Run
 {
     bool ok = false;
-    double seconds = 0;
+    // From the parent's spawn to the first paint done.
+    double paintMs = 0;
+    // User + system time of the child's first second, and when it was read.
+    double cpuMs = 0;
+    double cpuAtMs = 0;
     std::array<double, StageCount> stageMs{};
 };
 
@@ -208,21 +163,22 @@ std::vector<char *> childEnvironment(const std::string &platform, std::vector<st
     return pointers;
 }
 
-// Starts one child and waits for its line; the child's exit is not timed.
-Run startOnce(const std::string &what, const std::string &platform)
+std::string selfPath()
 {
-    static const std::string self = [] {
-        char path[4096];
-        const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
-        if (size <= 0)
-            qFatal("cannot find this program");
-        return std::string(path, size_t(size));
-    }();
+    char path[4096];
+    const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (size <= 0)
+        qFatal("cannot find this program");
+    return std::string(path, size_t(size));
+}
+
+// Starts one child and reads its two lines; its exit is not timed.
+Run startOnce(const std::string &what)
+{
+    static const std::string self = selfPath();
     const std::string folder = QFile::encodeName(programFolder().path()).toStdString();
-    std::vector<char *> argv = {const_cast<char *>(self.c_str()), const_cast<char *>("--worker"),
-                                const_cast<char *>(what.c_str()), const_cast<char *>(folder.c_str()), nullptr};
     std::vector<std::string> storage;
-    std::vector<char *> env = childEnvironment(platform, storage);
+    std::vector<char *> env = childEnvironment("offscreen", storage);
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -233,33 +189,47 @@ Run startOnce(const std::string &what, const std::string &platform)
 
     Run run;
     const qint64 start = monotonicNs();
+    const std::string started = std::to_string(start);
+    std::string program = STARTUP_REFERENCE;
+    std::vector<std::string> arguments = {program, what, started};
+    if (what == "quorvane") {
+        program = self;
+        arguments = {program, "--worker", folder, started};
+    }
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), env.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned != 0) {
         ::close(pipeEnds[0]);
         return run;
     }
-    std::string line;
+    std::string output;
     char buffer[512];
     ssize_t got = 0;
-    while (line.find('\n') == std::string::npos && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        line.append(buffer, size_t(got));
-    const qint64 end = monotonicNs();
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, size_t(got));
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line.rfind("stamps", 0) != 0)
+    const size_t cpuAt = output.find("\ncpu ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.rfind("stamps", 0) != 0
+        || cpuAt == std::string::npos)
         return run;
 
-    std::array<qint64, StageCount> stamps{};
-    char *cursor = line.data() + 6;
-    for (qint64 &stamp : stamps)
-        stamp = std::strtoll(cursor, &cursor, 10);
+    char *cursor = output.data() + 6;
     for (int stage = 0; stage < StageCount; ++stage)
-        run.stageMs[stage] = (stamps[stage] - start) / 1e6;
-    run.seconds = (end - start) / 1e9;
+        run.stageMs[stage] = (std::strtoll(cursor, &cursor, 10) - start) / 1e6;
+    run.paintMs = run.stageMs[StartupProbe::Painted];
+    cursor = output.data() + cpuAt + 5;
+    const qint64 user = std::strtoll(cursor, &cursor, 10);
+    const qint64 system = std::strtoll(cursor, &cursor, 10);
+    run.cpuMs = (user + system) / 1e3;
+    run.cpuAtMs = (std::strtoll(cursor, &cursor, 10) - start) / 1e6;
     run.ok = true;
     return run;
 }
@@ -273,81 +243,119 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// One start-up per iteration. Counters are medians in milliseconds since the
-// child was started: the moments it reached (main entered, QApplication
-// built, translation installed, window built, shown, painted, done) and the
-// whole wait; with a paired bare dialog, its wait and the ratio of the two.
-void startup(benchmark::State &state, const std::string &what, const std::string &platform)
+// One start of each child per iteration, in turns (each first once in
+// three), so that they share the machine's load. Counters are medians in
+// milliseconds: each child's main entered (<child>_main_ms, the libraries
+// loaded), its first paint done (<child>_paint_ms), both after its start,
+// and its processor time in its first second (<child>_cpu_ms); for the
+// program, the moments it reached; and the ratios of the program to the
+// labelled dialog and to the bare one.
+void startup(benchmark::State &state)
 {
-    const bool paired = what != "dialog";
+    const std::array<std::string, 3> children = {"bare", "label", "quorvane"};
     // The first start of a process pays for cold caches; no one is timed on it.
-    if (!startOnce(what, platform).ok || (paired && !startOnce("dialog", platform).ok)) {
-        state.SkipWithError("the child did not paint its window");
-        return;
-    }
-    std::vector<double> waits;
-    std::vector<double> bareWaits;
-    std::array<std::vector<double>, StageCount> stages;
-    for (auto _ : state) {
-        if (paired) {
-            const Run bare = startOnce("dialog", platform);
-            if (!bare.ok) {
-                state.SkipWithError("the bare dialog did not paint");
-                return;
-            }
-            bareWaits.push_back(bare.seconds * 1000);
-        }
-        const Run run = startOnce(what, platform);
-        if (!run.ok) {
-            state.SkipWithError("the child did not paint its window");
+    for (const std::string &child : children) {
+        if (!startOnce(child).ok) {
+            state.SkipWithError(("the " + child + " child did not paint its window").c_str());
             return;
         }
-        state.SetIterationTime(run.seconds);
-        waits.push_back(run.seconds * 1000);
-        for (int stage = 0; stage < StageCount; ++stage)
-            stages[stage].push_back(run.stageMs[stage]);
+    }
+    std::array<std::vector<double>, 3> entered;
+    std::array<std::vector<double>, 3> paint;
+    std::array<std::vector<double>, 3> cpu;
+    std::vector<double> cpuAt;
+    std::array<std::vector<double>, StageCount> stages;
+    int turn = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int child = (turn + i) % 3;
+            const Run run = startOnce(children[child]);
+            if (!run.ok) {
+                state.SkipWithError(("the " + children[child] + " child did not paint its window").c_str());
+                return;
+            }
+            entered[child].push_back(run.stageMs[StartupProbe::Main]);
+            paint[child].push_back(run.paintMs);
+            cpu[child].push_back(run.cpuMs);
+            if (child == 2) {
+                seconds = run.paintMs / 1e3;
+                cpuAt.push_back(run.cpuAtMs);
+                for (int stage = 0; stage < StageCount; ++stage)
+                    stages[stage].push_back(run.stageMs[stage]);
+            }
+        }
+        turn = (turn + 1) % 3;
+        state.SetIterationTime(seconds);
     }
     for (int stage = 0; stage < StageCount; ++stage)
-        state.counters[kStageNames[stage]] = median(stages[stage]);
-    state.counters["wait_ms"] = median(waits);
-    if (paired) {
-        state.counters["bare_ms"] = median(bareWaits);
-        state.counters["ratio"] = median(waits) / median(bareWaits);
+        state.counters[StartupProbe::kStageNames[stage]] = median(stages[stage]);
+    for (int child = 0; child < 3; ++child) {
+        state.counters[children[child] + "_main_ms"] = median(entered[child]);
+        state.counters[children[child] + "_paint_ms"] = median(paint[child]);
+        state.counters[children[child] + "_cpu_ms"] = median(cpu[child]);
     }
+    state.counters["cpu_read_at_ms"] = median(cpuAt);
+    state.counters["x_paint_label"] = median(paint[2]) / median(paint[1]);
+    state.counters["x_paint_bare"] = median(paint[2]) / median(paint[0]);
+    state.counters["x_cpu_label"] = median(cpu[2]) / median(cpu[1]);
+    state.counters["x_cpu_bare"] = median(cpu[2]) / median(cpu[0]);
 }
+BENCHMARK(startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-void registerStartups(const std::string &platform)
+// The first open of each work area, medians of fresh processes: the start
+// menu, the receipt year selection, the receipt editor, the payer card and
+// the income summary filter (each made, shown and drawn), and the other 19
+// windows made at once afterwards (what start-up made right after the first
+// paint before they were made when first reached for, the work areas aside).
+void firstOpen(benchmark::State &state)
 {
-    const struct
-    {
-        const char *name;
-        const char *what;
-    } cases[] = {{"BareDialog", "dialog"},
-                 {"BareDialogText", "dialog-text"},
-                 {"QuorvaneLogin", "quorvane"},
-                 {"QuorvaneAllWindows", "quorvane-all"}};
-    for (const auto &each : cases) {
-        const std::string name = std::string(each.name) + "/" + platform;
-        const std::string what = each.what;
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [what, platform](benchmark::State &state) { startup(state, what, platform); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+    static const char *const kNames[] = {"menu_ms", "years_ms", "receipt_ms", "payers_ms", "summary_ms",
+                                         "the_rest_ms"};
+    std::array<std::vector<double>, std::size(kNames)> times;
+    const std::string folder = QFile::encodeName(programFolder().path()).toStdString();
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromStdString(selfPath()), {QStringLiteral("--opens"), QString::fromStdString(folder)});
+        if (!child.waitForFinished(60000)) {
+            state.SkipWithError("the child did not finish");
+            return;
+        }
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != qsizetype(std::size(kNames)) + 1 || fields.first() != "opens") {
+            state.SkipWithError("the child did not open every window");
+            return;
+        }
+        double total = 0;
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            times[i].push_back(fields.at(qsizetype(i) + 1).toDouble());
+            total += times[i].back();
+        }
+        state.SetIterationTime(total / 1e3);
     }
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        state.counters[kNames[i]] = median(times[i]);
 }
+BENCHMARK(firstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--worker") == 0) {
-        g_stamps[Main] = monotonicNs();
-        return worker(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--opens") == 0) {
+        ::alarm(60);
+        return firstOpens(argc, argv, QFile::decodeName(argv[2]));
     }
-    registerStartups("offscreen");
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        registerStartups("xcb");
+    if (argc == 4 && std::strcmp(argv[1], "--worker") == 0) {
+        StartupProbe::stamp(StartupProbe::Main);
+        // A child that never paints must not hold the run forever.
+        ::alarm(30);
+        return quorvane(argc, argv, QFile::decodeName(argv[2]), std::strtoll(argv[3], nullptr, 10));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

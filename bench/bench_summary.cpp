@@ -1,15 +1,15 @@
 // The income summary and the receipt search over generated yearly archives,
 // next to what they are measured against in the same run: the selection with
 // one payer filter, and the search with all six criteria or with one, against
-// `grep -c` of a filter word over the archive; every line shown (the scan,
+// `grep -c` of a filter word over the archive (UTF-8 and C locales); every line shown (the scan,
 // its lines handed to the list and the first screen of the list) against the
 // scan alone. Peak memory is the peak (VmHWM) of a child that only selects
-// or searches, reported as peak_MiB next to a child that only starts
-// (base_MiB) and the size of the lines it found (lines_MiB); what is left,
-// beyond_MiB, should not grow with the archive.
+// or searches, reported as peak_MiB next to that of a child that only
+// starts (start_MiB), both as the children measure them.
 #include "BenchSupport.h"
 #include "ReceiptArchiveGenerator.h"
 
+#include "core/base/ListedLine.h"
 #include "core/receipts/ReceiptSearch.h"
 #include "core/summary/SummaryRules.h"
 #include "gui/kit/ListKit.h"
@@ -130,27 +130,24 @@ QList<ListedLine> scan(Kind kind, const QString &archive)
 // --------------------------------------------------- against grep
 
 // Both sides read the archive from the page cache, in turns, each first
-// every other time; grep runs in the user's locale.
+// every other time; grep runs in a UTF-8 and in the C locale, x_grep is the
+// ratio to the faster of the two.
 void againstGrep(benchmark::State &state, Kind kind)
 {
     const QString archive = archiveOf(int(state.range(0)));
-    const QStringList grepArguments = {QStringLiteral("-c"), kSurname, archive};
+    GrepBothLocales grep({QStringLiteral("-c"), kSurname, archive});
     qsizetype results = scan(kind, archive).size();
-    QByteArray grepCount;
-    runSeconds(QStringLiteral("grep"), grepArguments, &grepCount);
-    if (results == 0 || grepCount.trimmed().toInt() == 0) {
+    const int grepCount = grep.count();
+    if (results == 0 || grepCount == 0) {
         state.SkipWithError("the filter words are not in the archive");
         return;
     }
-    double grep = 0;
-    const double scanned =
-        timeInTurns(state, [&] { return secondsOf([&] { results = scan(kind, archive).size(); }); },
-                    [&] { grep += runSeconds(QStringLiteral("grep"), grepArguments); });
+    const double scanned = timeInTurns(state, [&] { return secondsOf([&] { results = scan(kind, archive).size(); }); },
+                                       [&] { grep.runOnce(); });
     state.counters["archive_MiB"] = QFileInfo(archive).size() / 1048576.0;
     state.counters["results"] = double(results);
-    state.counters["grep_count"] = grepCount.trimmed().toInt();
-    state.counters["grep_ms"] = grep * 1000 / state.iterations();
-    state.counters["x_grep"] = scanned / grep;
+    state.counters["grep_count"] = grepCount;
+    grep.report(state, scanned);
 }
 BENCHMARK_CAPTURE(againstGrep, summary_payer, Kind::SummaryPayer)
     ->Arg(kYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -158,15 +155,6 @@ BENCHMARK_CAPTURE(againstGrep, search_six, Kind::SearchSix)
     ->Arg(kYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(againstGrep, search_one, Kind::SearchOne)
     ->Arg(kYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The reference alone, for the record.
-void grepAlone(benchmark::State &state)
-{
-    const QString archive = archiveOf(int(state.range(0)));
-    for (auto _ : state)
-        state.SetIterationTime(runSeconds(QStringLiteral("grep"), {QStringLiteral("-c"), kSurname, archive}));
-}
-BENCHMARK(grepAlone)->Arg(kYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // ------------------------------------------------------- the lines shown
 
@@ -226,7 +214,7 @@ void peakMemory(benchmark::State &state, Kind kind)
 {
     const QString archive = archiveOf(int(state.range(0)));
     const QList<ListedLine> found = scan(kind, archive);
-    peakBeyondStart(state, nameOf(kind), archive, linesMiB(found));
+    peakBesideStart(state, nameOf(kind), archive);
     state.counters["archive_MiB"] = QFileInfo(archive).size() / 1048576.0;
     state.counters["rows"] = double(found.size());
 }

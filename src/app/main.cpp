@@ -1,6 +1,5 @@
 #include "core/backup/Commands.h"
 #include "core/base/ProgramFolder.h"
-#include "gui/kit/WindowFonts.h"
 #include "gui/program/Quorvane.h"
 
 #include <QApplication>
@@ -34,10 +33,7 @@ int main(int argc, char *argv[])
         return runCommand(argc, argv);
     Quorvane::requestSoftwareRendering();
     QApplication app(argc, argv);
-    WindowFonts::install();
-    // The desktop entry the package installs: panels show its icon for the windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("it.quorvane.Quorvane"));
-    Quorvane::installItalianTranslation();
+    Quorvane::prepareApplication();
     // Without its own folder the program would read and write somewhere else.
     const std::optional<ProgramFolder> folder = ProgramFolder::ofApplication();
     if (!folder) {

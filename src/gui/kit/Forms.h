@@ -3,6 +3,7 @@
 #include "core/base/ProgramFolder.h"
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -31,60 +32,75 @@ class TfrmRicevuta;
 class TfrmSplash;
 class TfrmStampaRic;
 
-// The windows created at start-up, in their order of creation. Windows reach
-// each other through here to show one and hide another.
-struct Forms
+// One window of Forms, made the first time anything reaches for it: the
+// program starts with the login window alone, and a window the user never
+// opens costs nothing.
+template <typename Window>
+class FormSlot
 {
-    TfrmPassword *frmPassword = nullptr;
-    // The start menu is above every work area; they only show it again.
-    QWidget *frmAvvio = nullptr;
-    TfrmRicevuta *frmRicevuta = nullptr;
-    TfrmNumerazione *frmNumerazione = nullptr;
-    TfrmLogo *frmLogo = nullptr;
-    TfrmGuida *frmGuida = nullptr;
-    TfrmCambiaPassword *frmCambiaPassword = nullptr;
-    TfrmInfo *frmInfo = nullptr;
-    TfrmSplash *frmSplash = nullptr;
-    TfrmMenuRicevute *frmMenuRicevute = nullptr;
-    TfrmTrovaRic *frmTrovaRic = nullptr;
-    TfrmExpRic *frmExpRic = nullptr;
-    TfrmAnteprimaRic *frmAnteprimaRic = nullptr;
-    TfrmStampaRic *frmStampaRic = nullptr;
-    TfrmMenuRiepCosti *frmMenuRiepCosti = nullptr;
-    TfrmRiepCosti *frmRiepCosti = nullptr;
-    TfrmClienti *frmClienti = nullptr;
-    TfrmCodFisc *frmCodFisc = nullptr;
-    TfrmPartitaIva *frmPartitaIva = nullptr;
-    TfrmCarta *frmCarta = nullptr;
-    TfrmIban *frmIban = nullptr;
-    TfrmAllegaCartella *frmAllegaCartella = nullptr;
-    TfrmRicontatta *frmRicontatta = nullptr;
-    TfrmTrovaClienti *frmTrovaClienti = nullptr;
-    TfrmExpClienti *frmExpClienti = nullptr;
+public:
+    Window *get() const
+    {
+        if (!m_window && m_make)
+            m_window = m_make();
+        return m_window;
+    }
+    Window *operator->() const { return get(); }
+    operator Window *() const { return get(); }
+
+    void makeWith(std::function<Window *()> make) { m_make = std::move(make); }
+    void set(Window *window) { m_window = window; }
+
+private:
+    mutable Window *m_window = nullptr;
+    std::function<Window *()> m_make;
 };
 
-// Hands out the windows. Start-up creates them after the login window's
-// first paint; whatever reaches for one sooner (a key, a click, an
-// accessibility action, a timer) has them all created first.
+// The program's windows, in the order Quorvane::forms() makes them all.
+// Windows reach each other through here to show one and hide another.
+struct Forms
+{
+    FormSlot<TfrmPassword> frmPassword;
+    // The start menu is above every work area; they only show it again.
+    FormSlot<QWidget> frmAvvio;
+    FormSlot<TfrmRicevuta> frmRicevuta;
+    FormSlot<TfrmNumerazione> frmNumerazione;
+    FormSlot<TfrmLogo> frmLogo;
+    FormSlot<TfrmGuida> frmGuida;
+    FormSlot<TfrmCambiaPassword> frmCambiaPassword;
+    FormSlot<TfrmInfo> frmInfo;
+    FormSlot<TfrmSplash> frmSplash;
+    FormSlot<TfrmMenuRicevute> frmMenuRicevute;
+    FormSlot<TfrmTrovaRic> frmTrovaRic;
+    FormSlot<TfrmExpRic> frmExpRic;
+    FormSlot<TfrmAnteprimaRic> frmAnteprimaRic;
+    FormSlot<TfrmStampaRic> frmStampaRic;
+    FormSlot<TfrmMenuRiepCosti> frmMenuRiepCosti;
+    FormSlot<TfrmRiepCosti> frmRiepCosti;
+    FormSlot<TfrmClienti> frmClienti;
+    FormSlot<TfrmCodFisc> frmCodFisc;
+    FormSlot<TfrmPartitaIva> frmPartitaIva;
+    FormSlot<TfrmCarta> frmCarta;
+    FormSlot<TfrmIban> frmIban;
+    FormSlot<TfrmAllegaCartella> frmAllegaCartella;
+    FormSlot<TfrmRicontatta> frmRicontatta;
+    FormSlot<TfrmTrovaClienti> frmTrovaClienti;
+    FormSlot<TfrmExpClienti> frmExpClienti;
+};
+
+// Hands out the windows; each is made when first reached for.
 class FormsAccess
 {
 public:
-    FormsAccess(Forms *forms = nullptr, std::function<void()> createMissing = {})
+    FormsAccess(Forms *forms = nullptr)
         : m_forms(forms)
-        , m_createMissing(std::move(createMissing))
     {
     }
 
-    Forms *operator->() const
-    {
-        if (m_createMissing)
-            m_createMissing();
-        return m_forms;
-    }
+    Forms *operator->() const { return m_forms; }
 
 private:
     Forms *m_forms;
-    std::function<void()> m_createMissing;
 };
 
 // What every window is given: where the files are and who the others are.

@@ -1,10 +1,12 @@
 #include "gui/program/Quorvane.h"
 
+#include "core/base/Formats.h"
 #include "core/base/WholeFile.h"
 #include "core/payers/Attachments.h"
 #include "gui/kit/ArchiveTrouble.h"
 #include "gui/kit/FormKit.h"
 #include "gui/kit/Guida.h"
+#include "gui/kit/WindowFonts.h"
 #include "gui/payers/AllegaCartella.h"
 #include "gui/payers/Carta.h"
 #include "gui/payers/Clienti.h"
@@ -34,24 +36,51 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 Quorvane::Quorvane(const ProgramFolder &folder)
-    : m_context{folder, FormsAccess(&m_forms, [this] { createTheOthers(); })},
+    : m_context{folder, FormsAccess(&m_forms)},
       m_inUse(folder, FolderInUse::Mode::Windows)
 {
     // The windows are hidden, not closed, when another takes their place;
     // the program ends only by the login window's or the start menu's exit.
     QApplication::setQuitOnLastWindowClosed(false);
+    // In force before any input, whichever window comes first.
+    Formats::Install();
     FormKit::installLockWaitCursor();
     ArchiveTrouble::ShowNotices();
-    m_forms.frmPassword = create<TfrmPassword>();
+    m_forms.frmPassword.set(create<TfrmPassword>());
+    // The others are made when first reached for: most are never shown
+    // (their dialogs are made fresh by whoever opens one), and making them
+    // all took most of the processor time of the program's first second.
+    makeWhenReached<TfrmAvvio>(m_forms.frmAvvio);
+    makeWhenReached<TfrmRicevuta>(m_forms.frmRicevuta);
+    makeWhenReached<TfrmNumerazione>(m_forms.frmNumerazione);
+    makeWhenReached<TfrmLogo>(m_forms.frmLogo);
+    makeWhenReached<TfrmGuida>(m_forms.frmGuida);
+    makeWhenReached<TfrmCambiaPassword>(m_forms.frmCambiaPassword);
+    makeWhenReached<TfrmInfo>(m_forms.frmInfo);
+    makeWhenReached<TfrmSplash>(m_forms.frmSplash);
+    makeWhenReached<TfrmMenuRicevute>(m_forms.frmMenuRicevute);
+    makeWhenReached<TfrmTrovaRic>(m_forms.frmTrovaRic);
+    makeWhenReached<TfrmExpRic>(m_forms.frmExpRic);
+    makeWhenReached<TfrmAnteprimaRic>(m_forms.frmAnteprimaRic);
+    makeWhenReached<TfrmStampaRic>(m_forms.frmStampaRic);
+    makeWhenReached<TfrmMenuRiepCosti>(m_forms.frmMenuRiepCosti);
+    makeWhenReached<TfrmRiepCosti>(m_forms.frmRiepCosti);
+    makeWhenReached<TfrmClienti>(m_forms.frmClienti);
+    makeWhenReached<TfrmCodFisc>(m_forms.frmCodFisc);
+    makeWhenReached<TfrmPartitaIva>(m_forms.frmPartitaIva);
+    makeWhenReached<TfrmCarta>(m_forms.frmCarta);
+    makeWhenReached<TfrmIban>(m_forms.frmIban);
+    makeWhenReached<TfrmAllegaCartella>(m_forms.frmAllegaCartella);
+    makeWhenReached<TfrmRicontatta>(m_forms.frmRicontatta);
+    makeWhenReached<TfrmTrovaClienti>(m_forms.frmTrovaClienti);
+    makeWhenReached<TfrmExpClienti>(m_forms.frmExpClienti);
 }
 
 Quorvane::~Quorvane()
 {
-    qApp->removeEventFilter(this);
     // Destroy in reverse order of creation.
     while (!m_windows.empty())
         m_windows.pop_back();
@@ -59,40 +88,32 @@ Quorvane::~Quorvane()
 
 Forms &Quorvane::forms()
 {
-    createTheOthers();
+    // In their order of creation, those not made yet.
+    m_forms.frmAvvio.get();
+    m_forms.frmRicevuta.get();
+    m_forms.frmNumerazione.get();
+    m_forms.frmLogo.get();
+    m_forms.frmGuida.get();
+    m_forms.frmCambiaPassword.get();
+    m_forms.frmInfo.get();
+    m_forms.frmSplash.get();
+    m_forms.frmMenuRicevute.get();
+    m_forms.frmTrovaRic.get();
+    m_forms.frmExpRic.get();
+    m_forms.frmAnteprimaRic.get();
+    m_forms.frmStampaRic.get();
+    m_forms.frmMenuRiepCosti.get();
+    m_forms.frmRiepCosti.get();
+    m_forms.frmClienti.get();
+    m_forms.frmCodFisc.get();
+    m_forms.frmPartitaIva.get();
+    m_forms.frmCarta.get();
+    m_forms.frmIban.get();
+    m_forms.frmAllegaCartella.get();
+    m_forms.frmRicontatta.get();
+    m_forms.frmTrovaClienti.get();
+    m_forms.frmExpClienti.get();
     return m_forms;
-}
-
-void Quorvane::createTheOthers()
-{
-    if (m_allCreated)
-        return;
-    m_allCreated = true;
-    qApp->removeEventFilter(this);
-    m_forms.frmAvvio = create<TfrmAvvio>();
-    m_forms.frmRicevuta = create<TfrmRicevuta>();
-    m_forms.frmNumerazione = create<TfrmNumerazione>();
-    m_forms.frmLogo = create<TfrmLogo>();
-    m_forms.frmGuida = create<TfrmGuida>();
-    m_forms.frmCambiaPassword = create<TfrmCambiaPassword>();
-    m_forms.frmInfo = create<TfrmInfo>();
-    m_forms.frmSplash = create<TfrmSplash>();
-    m_forms.frmMenuRicevute = create<TfrmMenuRicevute>();
-    m_forms.frmTrovaRic = create<TfrmTrovaRic>();
-    m_forms.frmExpRic = create<TfrmExpRic>();
-    m_forms.frmAnteprimaRic = create<TfrmAnteprimaRic>();
-    m_forms.frmStampaRic = create<TfrmStampaRic>();
-    m_forms.frmMenuRiepCosti = create<TfrmMenuRiepCosti>();
-    m_forms.frmRiepCosti = create<TfrmRiepCosti>();
-    m_forms.frmClienti = create<TfrmClienti>();
-    m_forms.frmCodFisc = create<TfrmCodFisc>();
-    m_forms.frmPartitaIva = create<TfrmPartitaIva>();
-    m_forms.frmCarta = create<TfrmCarta>();
-    m_forms.frmIban = create<TfrmIban>();
-    m_forms.frmAllegaCartella = create<TfrmAllegaCartella>();
-    m_forms.frmRicontatta = create<TfrmRicontatta>();
-    m_forms.frmTrovaClienti = create<TfrmTrovaClienti>();
-    m_forms.frmExpClienti = create<TfrmExpClienti>();
 }
 
 template <typename Window>
@@ -104,30 +125,31 @@ Window *Quorvane::create()
     return raw;
 }
 
+template <typename Window, typename Slot>
+void Quorvane::makeWhenReached(Slot &slot)
+{
+    slot.makeWith([this] { return create<Window>(); });
+}
+
 void Quorvane::start()
 {
     // Temporary files a crash left behind are known by their names.
     RemoveTemporaryLeftovers(m_context.folder.path());
     RemoveTemporaryLeftovers(Attachments::Folder(m_context.folder));
-    if (!m_allCreated)
-        qApp->installEventFilter(this);
     m_forms.frmPassword->show();
-}
-
-bool Quorvane::eventFilter(QObject *watched, QEvent *event)
-{
-    // The others follow the login window's first paint; any earlier need
-    // of one creates them through the context's access.
-    if (event->type() == QEvent::Paint && watched == m_forms.frmPassword) {
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, &Quorvane::createTheOthers);
-    }
-    return false;
 }
 
 void Quorvane::requestSoftwareRendering()
 {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+}
+
+void Quorvane::prepareApplication()
+{
+    WindowFonts::install();
+    // The desktop entry the package installs: panels show its icon for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.quorvane.Quorvane"));
+    installItalianTranslation();
 }
 
 bool Quorvane::installItalianTranslation()

@@ -9,17 +9,16 @@
 #include <memory>
 #include <vector>
 
-// Start-up: creates every window once, in a fixed order, and shows the
-// login window, the only one visible at start. The login window is created
-// and shown first, so the user sees it at once; the others follow right
-// after its first paint, or sooner when a window reaches for one.
+// Start-up: creates the login window and shows it, the only one visible at
+// start. Every other window is created once, the first time a window
+// reaches for it through the context's forms, and lives until the end.
 class Quorvane : public QObject
 {
 public:
     explicit Quorvane(const ProgramFolder &folder);
     ~Quorvane() override;
 
-    // Every window, created if start-up has not finished creating them yet.
+    // Every window, those not reached for yet created now in their order.
     Forms &forms();
     const AppContext &context() const { return m_context; }
 
@@ -27,23 +26,23 @@ public:
 
     // Asked before the application object exists: draw with the processor.
     static void requestSoftwareRendering();
+    // Right after the application object exists: the window fonts, the
+    // desktop entry and Qt's Italian texts.
+    static void prepareApplication();
     // Qt's own texts (buttons of the boxes, file and print dialogs) in
     // Italian, from the system's translations; without them the program
     // still runs, in Qt's English.
     static bool installItalianTranslation();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     template <typename Window>
     Window *create();
-    void createTheOthers();
+    template <typename Window, typename Slot>
+    void makeWhenReached(Slot &slot);
 
     Forms m_forms;
     AppContext m_context;
     // Keeps a restore from the terminal off the files while the windows are open.
     FolderInUse m_inUse;
-    bool m_allCreated = false;
     std::vector<std::unique_ptr<QWidget>> m_windows;
 };

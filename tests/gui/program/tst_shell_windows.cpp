@@ -96,7 +96,7 @@ private slots:
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Quorvane.ini"))));
     }
 
-    void loginComesFirstAndTheOthersWhenFirstNeeded()
+    void loginComesFirstAndEachOtherWindowWhenFirstReached()
     {
         // The program's windows, named "frm" and their module.
         const auto windows = [] {
@@ -114,32 +114,30 @@ private slots:
         };
         const int before = windows();
         {
-            // The login window alone, before start-up has created the others:
-            // a screen reader pressing "Cambia password" finds its window.
+            // Started and painted, the login window is still the only one;
+            // a screen reader pressing "Cambia password" finds its window,
+            // made then, and only that one.
             const QWidgetList existing = QApplication::topLevelWidgets();
             Quorvane program(ProgramFolder(m_dir->path()));
-            QCOMPARE(windows(), before + 1);
-            QWidget *login = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!existing.contains(w) && w->objectName() == QLatin1String("frmPassword"))
-                    login = w;
-            }
+            program.start();
+            QWidget *login = shown(existing, "frmPassword");
             QVERIFY(login);
-            login->show();
+            QVERIFY(QTest::qWaitForWindowExposed(login));
+            QCoreApplication::processEvents();
+            QCOMPARE(windows(), before + 1);
             QAccessibleInterface *button = QAccessible::queryAccessibleInterface(
                 login->findChild<QPushButton *>(QStringLiteral("btnCambiaPassword")));
             QVERIFY(button && button->actionInterface());
             button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             QTRY_VERIFY(shown(existing, "frmCambiaPassword"));
+            QCOMPARE(windows(), before + 2);
+            // Asked for all of them, the program makes the other 23, once.
+            program.forms();
+            QCOMPARE(windows(), before + 25);
+            program.forms();
             QCOMPARE(windows(), before + 25);
         }
-        {
-            // Started, the others follow the login window's first paint.
-            Quorvane program(ProgramFolder(m_dir->path()));
-            program.start();
-            QCOMPARE(windows(), before + 1);
-            QTRY_COMPARE(windows(), before + 25);
-        }
+        QCOMPARE(windows(), before);
     }
 
     void qtOwnTextsAreItalianAndCaptionsAsDesigned()
