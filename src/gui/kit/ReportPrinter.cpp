@@ -7,6 +7,7 @@
 #include "gui/kit/WorkProgress.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -133,10 +134,50 @@ bool paintTo(QPrinter &printer, const Report &report, const Walk &walk, QString 
 }
 
 #ifdef QUORVANE_HAVE_CUPS
+// The CUPS calls a print job needs. libcups is opened at the first print to
+// a queue, not at start: with the twenty libraries it brings, it would add
+// a few milliseconds to every start of the program.
+struct CupsCalls
+{
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsPrintFile) printFile = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsLastErrorString) lastError = nullptr;
+    QString missing; // why they could not be had
+};
+
+const CupsCalls &cupsCalls()
+{
+    static const CupsCalls calls = [] {
+        CupsCalls found;
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load()) {
+            found.missing = library.errorString();
+            return found;
+        }
+        const auto resolve = [&library](auto &call, const char *name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+            return call != nullptr;
+        };
+        if (!resolve(found.addOption, "cupsAddOption") || !resolve(found.printFile, "cupsPrintFile")
+            || !resolve(found.freeOptions, "cupsFreeOptions") || !resolve(found.lastError, "cupsLastErrorString"))
+            found.missing = library.errorString();
+        return found;
+    }();
+    return calls;
+}
+
 // Hands a finished PDF to the CUPS queue with the choices made in the print
 // dialog, as Qt's own CUPS printing does.
 bool submit(const QPrinter &printer, const QString &pdf, const QSizeF &firstSheet, QString *error)
 {
+    const CupsCalls &cups = cupsCalls();
+    if (!cups.missing.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Impossibile stampare su %1: il sistema di stampa CUPS non è disponibile (%2).")
+                         .arg(printer.printerName(), cups.missing);
+        return false;
+    }
     std::vector<std::pair<QByteArray, QByteArray>> choices;
     const QPageLayout layout = pageLayout(firstSheet);
     choices.push_back({"media", layout.pageSize().key().toLatin1()});
@@ -169,15 +210,15 @@ bool submit(const QPrinter &printer, const QString &pdf, const QSizeF &firstShee
     cups_option_t *options = nullptr;
     int optionCount = 0;
     for (const auto &[name, value] : choices)
-        optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
-    const int job = cupsPrintFile(printer.printerName().toLocal8Bit().constData(), QFile::encodeName(pdf).constData(),
-                                  printer.docName().toLocal8Bit().constData(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+        optionCount = cups.addOption(name.constData(), value.constData(), optionCount, &options);
+    const int job = cups.printFile(printer.printerName().toLocal8Bit().constData(), QFile::encodeName(pdf).constData(),
+                                   printer.docName().toLocal8Bit().constData(), optionCount, options);
+    cups.freeOptions(optionCount, options);
     if (job > 0)
         return true;
     if (error)
         *error = QStringLiteral("La stampante %1 non ha accettato il documento: %2")
-                     .arg(printer.printerName(), QString::fromLocal8Bit(cupsLastErrorString()));
+                     .arg(printer.printerName(), QString::fromLocal8Bit(cups.lastError()));
     return false;
 }
 #endif
