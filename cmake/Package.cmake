@@ -68,8 +68,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quorvane.it)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read at run time, not linked: the fonts of the layouts and Qt's Italian texts.
-# libcups2 is opened when printing, so the shared-library scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+# libcups2 and libzip4 are opened when printing or making a backup, so the
+# shared-library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, libzip4, fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

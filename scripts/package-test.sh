@@ -70,7 +70,7 @@ done
 unexpected=$(grep -vxF -f <(printf '%s\n' "${expected[@]}") <<<"$listing" || true)
 check "nothing else in the package, all owned by root${unexpected:+: $unexpected}" test -z "$unexpected"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqt6printsupport6 zlib1g libcups2 fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
+for dep in libqt6widgets6 libqt6printsupport6 zlib1g libcups2 libzip4 fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
     check "depends on $dep" grep -q "\\b$dep" <<<"$depends"
 done
 
