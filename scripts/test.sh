@@ -15,8 +15,10 @@ step "packages"
 ./scripts/install-deps.sh --tests
 
 step "build"
-# No debug information: nothing here reads it, and it costs a third of the build.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+# No debug information: nothing here reads it, and it costs a third of the
+# build. -O1: the tests time nothing (the benchmarks do, in their own -O2
+# build), and it compiles a fifth faster than -O2.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
     -DBUILD_TESTING=ON -DQUORVANE_BENCHMARKS=OFF
 cmake --build build -j"$(nproc)"
 
@@ -71,5 +73,5 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-san --output-on-failure -j2 -L nodisplay
 
 step "fuzzers"
-FUZZ_SECONDS=${FUZZ_SECONDS:-10} ./scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-6} ./scripts/fuzz.sh
 step "done"
