@@ -13,11 +13,12 @@ if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx"
     rm -f "$build/CMakeCache.txt"
 fi
 # Debug keeps Q_ASSERT alive, so the program's own checks count as
-# findings; -O1 keeps the fuzz runs fast enough to matter. Every finding
-# stops the run: no report is left to recover from.
+# findings; -O1 keeps the fuzz runs fast enough to matter; line tables are
+# all a report's stack needs, at a fraction of full debug information.
+# Every finding stops the run: no report is left to recover from.
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
     -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
     -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \

@@ -14,6 +14,18 @@ step() { echo "== $1 ($((SECONDS - start)) s)"; }
 step "packages"
 ./scripts/install-deps.sh --tests
 
+# The sanitizer build needs nothing of the main build or of the tests up to
+# the package: it builds at a lower priority from the start, on what the
+# main build leaves idle (its links, its code generators) and then beside
+# the tests (the window tests on Xvfb run one at a time, the print and the
+# package leave the cores mostly idle), and the tests wait for what they
+# need with deadlines, not fixed times. Its output is shown if it fails.
+step "sanitizer build, in the background"
+( nice -n 10 ./scripts/sanitizer-build.sh build-san >/dev/null \
+    && nice -n 10 cmake --build build-san -j"$(nproc)" --target quorvane_nodisplay_tests quorvane_fuzz ) \
+    >build-san.log 2>&1 &
+sanitizer_build=$!
+
 step "build"
 # No debug information: nothing here reads it, and it costs a third of the
 # build. -O1: the tests time nothing (the benchmarks do, in their own -O2
@@ -21,17 +33,6 @@ step "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
     -DBUILD_TESTING=ON -DQUORVANE_BENCHMARKS=OFF
 cmake --build build -j"$(nproc)"
-
-# The sanitizer build needs nothing of the tests up to the package: it
-# builds, at a lower priority, while they run (the window tests on Xvfb run
-# one at a time, the print and the package leave the cores mostly idle),
-# and the tests wait for what they need with deadlines, not fixed times.
-# Its output is shown if it fails.
-step "sanitizer build, in the background"
-( ./scripts/sanitizer-build.sh build-san >/dev/null \
-    && nice -n 10 cmake --build build-san -j"$(nproc)" --target quorvane_nodisplay_tests quorvane_fuzz ) \
-    >build-san.log 2>&1 &
-sanitizer_build=$!
 
 step "tests offscreen"
 export QT_QPA_PLATFORM=offscreen
