@@ -4,13 +4,13 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/RecordFile.h"
 #include "core/base/DiskCalls.h"
+#include "core/base/LateLibrary.h"
 #include "core/base/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -27,33 +27,29 @@ namespace {
 // with the cryptography library it brings, it would lengthen each start.
 namespace Zip {
 
-struct Calls
-{
 #define QUORVANE_ZIP_CALLS(X)                                                                                      \
     X(strerror) X(fopen_index) X(fclose) X(fread) X(open) X(error_init_with_code) X(error_strerror) X(error_fini)   \
         X(source_file) X(file_add) X(source_free) X(source_buffer) X(close) X(discard) X(name_locate)              \
             X(get_num_entries) X(get_name)
+
+struct Calls
+{
 #define QUORVANE_ZIP_MEMBER(name) decltype(&zip_##name) name = nullptr;
     QUORVANE_ZIP_CALLS(QUORVANE_ZIP_MEMBER)
 #undef QUORVANE_ZIP_MEMBER
     QString missing; // why libzip could not be had
 };
 
+// The calls other than open are made only once open has given a zip.
 const Calls &calls()
 {
     static const Calls found = [] {
         Calls calls;
-        QLibrary library(QStringLiteral("zip"), 4);
-        if (!library.load()) {
-            calls.missing = library.errorString();
-            return calls;
-        }
-#define QUORVANE_ZIP_RESOLVE(name)                                                                                 \
-    calls.name = reinterpret_cast<decltype(&zip_##name)>(library.resolve("zip_" #name));                           \
-    if (!calls.name)                                                                                               \
-        calls.missing = library.errorString();
+        LateLibrary library(QStringLiteral("zip"), 4);
+#define QUORVANE_ZIP_RESOLVE(name) library.resolve(calls.name, "zip_" #name);
         QUORVANE_ZIP_CALLS(QUORVANE_ZIP_RESOLVE)
 #undef QUORVANE_ZIP_RESOLVE
+        calls.missing = library.missing;
         return calls;
     }();
     return found;
@@ -68,91 +64,9 @@ QString missing()
                : QStringLiteral("la libreria libzip non è disponibile (%1).").arg(calls().missing);
 }
 
-// The calls below are made only once open has given a zip.
 zip_t *open(const char *path, int flags, int *code)
 {
     return calls().missing.isEmpty() ? calls().open(path, flags, code) : nullptr;
-}
-
-template <typename... Args>
-auto strerror(Args... args)
-{
-    return calls().strerror(args...);
-}
-template <typename... Args>
-auto fopen_index(Args... args)
-{
-    return calls().fopen_index(args...);
-}
-template <typename... Args>
-auto fclose(Args... args)
-{
-    return calls().fclose(args...);
-}
-template <typename... Args>
-auto fread(Args... args)
-{
-    return calls().fread(args...);
-}
-template <typename... Args>
-auto error_init_with_code(Args... args)
-{
-    return calls().error_init_with_code(args...);
-}
-template <typename... Args>
-auto error_strerror(Args... args)
-{
-    return calls().error_strerror(args...);
-}
-template <typename... Args>
-auto error_fini(Args... args)
-{
-    return calls().error_fini(args...);
-}
-template <typename... Args>
-auto source_file(Args... args)
-{
-    return calls().source_file(args...);
-}
-template <typename... Args>
-auto file_add(Args... args)
-{
-    return calls().file_add(args...);
-}
-template <typename... Args>
-auto source_free(Args... args)
-{
-    return calls().source_free(args...);
-}
-template <typename... Args>
-auto source_buffer(Args... args)
-{
-    return calls().source_buffer(args...);
-}
-template <typename... Args>
-auto close(Args... args)
-{
-    return calls().close(args...);
-}
-template <typename... Args>
-auto discard(Args... args)
-{
-    return calls().discard(args...);
-}
-template <typename... Args>
-auto name_locate(Args... args)
-{
-    return calls().name_locate(args...);
-}
-template <typename... Args>
-auto get_num_entries(Args... args)
-{
-    return calls().get_num_entries(args...);
-}
-template <typename... Args>
-auto get_name(Args... args)
-{
-    return calls().get_name(args...);
 }
 
 } // namespace Zip
@@ -258,7 +172,7 @@ bool snapshot(const ProgramFolder &folder, const QString &name, const QString &i
 
 QString zipError(zip_t *zip)
 {
-    return QString::fromLocal8Bit(Zip::strerror(zip));
+    return QString::fromLocal8Bit(Zip::calls().strerror(zip));
 }
 
 // Puts a finished file under its final name, lasting: synced, renamed, its folder synced.
@@ -302,14 +216,14 @@ QByteArray manifestText(const QDateTime &when, const QList<QPair<QString, QByteA
 
 bool readEntry(zip_t *zip, zip_int64_t index, qint64 limit, const std::function<bool(QByteArrayView)> &sink)
 {
-    zip_file_t *entry = Zip::fopen_index(zip, zip_uint64_t(index), 0);
+    zip_file_t *entry = Zip::calls().fopen_index(zip, zip_uint64_t(index), 0);
     if (!entry)
         return false;
-    const auto close = qScopeGuard([entry] { Zip::fclose(entry); });
+    const auto close = qScopeGuard([entry] { Zip::calls().fclose(entry); });
     QByteArray block(kBlock, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t got = Zip::fread(entry, block.data(), zip_uint64_t(block.size()));
+        const zip_int64_t got = Zip::calls().fread(entry, block.data(), zip_uint64_t(block.size()));
         if (got < 0)
             return false;
         if (got == 0)
@@ -386,29 +300,29 @@ Written Write(const ProgramFolder &folder, const QString &targetFolder, const QD
     }
     if (!zip) {
         zip_error_t error;
-        Zip::error_init_with_code(&error, code);
+        Zip::calls().error_init_with_code(&error, code);
         result.error = QStringLiteral("Impossibile scrivere \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(Zip::error_strerror(&error)));
-        Zip::error_fini(&error);
+                           .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(Zip::calls().error_strerror(&error)));
+        Zip::calls().error_fini(&error);
         return result;
     }
     const QByteArray manifest = manifestText(when, files);
     bool added = true;
     for (int i = 0; added && i < files.size(); ++i) {
-        zip_source_t *source = Zip::source_file(zip, QFile::encodeName(copies.filePath(QString::number(i))).constData(), 0, -1);
-        added = source && Zip::file_add(zip, files.at(i).first.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
+        zip_source_t *source = Zip::calls().source_file(zip, QFile::encodeName(copies.filePath(QString::number(i))).constData(), 0, -1);
+        added = source && Zip::calls().file_add(zip, files.at(i).first.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
         if (source && !added)
-            Zip::source_free(source);
+            Zip::calls().source_free(source);
     }
     if (added) {
-        zip_source_t *source = Zip::source_buffer(zip, manifest.constData(), zip_uint64_t(manifest.size()), 0);
-        added = source && Zip::file_add(zip, kManifest.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
+        zip_source_t *source = Zip::calls().source_buffer(zip, manifest.constData(), zip_uint64_t(manifest.size()), 0);
+        added = source && Zip::calls().file_add(zip, kManifest.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
         if (source && !added)
-            Zip::source_free(source);
+            Zip::calls().source_free(source);
     }
-    if (!added || Zip::close(zip) != 0) {
+    if (!added || Zip::calls().close(zip) != 0) {
         result.error = QStringLiteral("Impossibile scrivere \"%1\": %2").arg(QDir::toNativeSeparators(target), zipError(zip));
-        Zip::discard(zip);
+        Zip::calls().discard(zip);
         QFile::remove(temporary);
         return result;
     }
@@ -441,8 +355,8 @@ Contents Inspect(const QString &zipPath)
                            : QStringLiteral("Impossibile leggere \"%1\": %2").arg(shown, Zip::missing());
         return result;
     }
-    const auto close = qScopeGuard([zip] { Zip::discard(zip); });
-    const zip_int64_t manifestIndex = Zip::name_locate(zip, kManifest.toUtf8().constData(), 0);
+    const auto close = qScopeGuard([zip] { Zip::calls().discard(zip); });
+    const zip_int64_t manifestIndex = Zip::calls().name_locate(zip, kManifest.toUtf8().constData(), 0);
     QByteArray text;
     if (manifestIndex < 0 || !readEntry(zip, manifestIndex, kMaxManifest, [&](QByteArrayView block) {
             text += block;
@@ -473,7 +387,7 @@ Contents Inspect(const QString &zipPath)
         listed.insert(match.captured(2), match.captured(1).toLatin1());
         result.files.append(match.captured(2));
     }
-    const zip_int64_t entries = Zip::get_num_entries(zip, 0);
+    const zip_int64_t entries = Zip::calls().get_num_entries(zip, 0);
     if (entries != listed.size() + 1) {
         result.error = damaged.arg(shown, QStringLiteral("contiene %1 file, l'elenco ne indica %2.")
                                               .arg(entries - 1)
@@ -483,7 +397,7 @@ Contents Inspect(const QString &zipPath)
     for (zip_int64_t i = 0; i < entries; ++i) {
         if (i == manifestIndex)
             continue;
-        const QString name = QString::fromUtf8(Zip::get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        const QString name = QString::fromUtf8(Zip::calls().get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         QCryptographicHash hash(QCryptographicHash::Sha256);
         const bool read = readEntry(zip, i, std::numeric_limits<qint64>::max(), [&](QByteArrayView block) {
             hash.addData(block);
@@ -521,7 +435,7 @@ Restored Restore(const ProgramFolder &folder, const QString &zipPath, const QDat
         result.error = QStringLiteral("Il file \"%1\" non è più leggibile.").arg(QDir::toNativeSeparators(zipPath));
         return result;
     }
-    const auto close = qScopeGuard([zip] { Zip::discard(zip); });
+    const auto close = qScopeGuard([zip] { Zip::calls().discard(zip); });
     for (const QString &name : contents.files) {
         const QString target = folder.file(name);
         QString why;
@@ -530,7 +444,7 @@ Restored Restore(const ProgramFolder &folder, const QString &zipPath, const QDat
             return result;
         }
         WholeFileWriter out(target);
-        const zip_int64_t index = Zip::name_locate(zip, name.toUtf8().constData(), 0);
+        const zip_int64_t index = Zip::calls().name_locate(zip, name.toUtf8().constData(), 0);
         const bool written = out.Open(&why) && index >= 0
                              && readEntry(zip, index, std::numeric_limits<qint64>::max(),
                                           [&](QByteArrayView block) { return out.Write(block, &why); })

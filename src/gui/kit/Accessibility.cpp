@@ -1,12 +1,12 @@
 #include "gui/kit/Accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStyle>
 #include <QValidator>

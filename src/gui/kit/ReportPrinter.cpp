@@ -1,5 +1,6 @@
 #include "gui/kit/ReportPrinter.h"
 
+#include "core/base/LateLibrary.h"
 #include "core/report/PagePainter.h"
 #include "core/report/PdfWriter.h"
 #include "core/report/Report.h"
@@ -7,7 +8,6 @@
 #include "gui/kit/WorkProgress.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -150,18 +150,12 @@ const CupsCalls &cupsCalls()
 {
     static const CupsCalls calls = [] {
         CupsCalls found;
-        QLibrary library(QStringLiteral("cups"), 2);
-        if (!library.load()) {
-            found.missing = library.errorString();
-            return found;
-        }
-        const auto resolve = [&library](auto &call, const char *name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-            return call != nullptr;
-        };
-        if (!resolve(found.addOption, "cupsAddOption") || !resolve(found.printFile, "cupsPrintFile")
-            || !resolve(found.freeOptions, "cupsFreeOptions") || !resolve(found.lastError, "cupsLastErrorString"))
-            found.missing = library.errorString();
+        LateLibrary library(QStringLiteral("cups"), 2);
+        library.resolve(found.addOption, "cupsAddOption");
+        library.resolve(found.printFile, "cupsPrintFile");
+        library.resolve(found.freeOptions, "cupsFreeOptions");
+        library.resolve(found.lastError, "cupsLastErrorString");
+        found.missing = library.missing;
         return found;
     }();
     return calls;

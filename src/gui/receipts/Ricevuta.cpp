@@ -227,11 +227,7 @@ void TfrmRicevuta::buildToolbar()
         return [this, makeDialog] { FormKit::openModal(makeDialog(), [](auto &) {}); };
     };
     const QList<FormKit::ToolButton> buttons = {
-        {"cmdNuovo", "Nuovo", 62, "Ctrl+N", "Prepara la schermata per l'emissione di una nuova ricevuta.",
-         [this] {
-             cmdNuovoClick();
-             Accessibility::Announce(this, ReceiptTexts::kNewReceiptSaid.arg(m_fields.text(&R::NumRic)));
-         }},
+        {"cmdNuovo", "Nuovo", 62, "Ctrl+N", "Prepara la schermata per l'emissione di una nuova ricevuta.", [this] { cmdNuovoClick(); }},
         {"cmdDuplica", "Duplica", 70, "Ctrl+D", "Prepara la schermata per l'emissione di una nuova ricevuta duplicando i dati correnti.",
          [this] { cmdDuplicaClick(); }},
         {"cmdSalva", "Salva", 62, "Ctrl+S", "Salva o aggiorna la ricevuta corrente.", [this] { cmdSalvaClick(); }},
@@ -433,6 +429,7 @@ void TfrmRicevuta::cmdNuovoClick()
     }
     m_fields.setText(&R::NumRic, QString::number(*number));
     focusField(&R::Pagatore01);
+    Accessibility::Announce(this, ReceiptTexts::kNewReceiptSaid.arg(*number));
 }
 
 void TfrmRicevuta::cmdSalvaClick()
